@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace qingsun {
+
+enum class ChartSetting {
+    XAxisTitle,
+    ValueMaximum,
+    ValueDivisions,
+    CurveCount,
+    CurrentCurve,
+    CurveName,
+    CurveColour,  // red + 256 * green + 65536 * blue
+    PointCount,
+    CurrentPoint,
+    PointLabel,
+    PointValue,
+};
+
+using ChartValue = std::variant<std::string, double>;
+
+// The state of the line chart, with the ranges the chart enforces. Both front ends keep one
+// and draw from it, so the clamping rules live in one place.
+class RankChartModel {
+public:
+    struct Curve {
+        std::string name;
+        int colour = 255;
+        std::vector<double> values;
+    };
+
+    RankChartModel();
+
+    void apply(ChartSetting setting, const ChartValue& value);
+
+    std::string title = "产品排名曲线图";
+    std::string xAxisTitle = "星期";
+    std::string valueUnit = "名";
+    int valueMaximum = 200;
+    int valueDivisions = 10;
+    std::vector<Curve> curves;
+    std::vector<std::string> pointLabels;
+    int currentCurve = 0;
+    int currentPoint = 0;
+
+    // A JSON rendering of the whole state, for the headless dump.
+    std::string toJson() const;
+
+private:
+    void resizePoints(int count);
+};
+
+}  // namespace qingsun

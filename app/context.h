@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "app/controls.h"
+
+namespace qingsun {
+
+struct Config;
+
+// The item page state shared by the item-details handlers and the image download worker.
+struct ItemContentState {
+    std::string pageText;
+    std::array<Bytes, 20> images;  // slots 1 to 20 live at indexes 0 to 19
+    int imageCount = 0;
+    int currentImage = 0;
+};
+
+// Process-wide state: created at start-up, released at exit. Each feature owns its part.
+struct ProcessState {
+    ItemContentState itemContent;
+};
+
+// What every handler gets: the windows, the configuration and the process-wide state.
+struct AppContext {
+    Controls& controls;
+    const Config& config;
+    ProcessState& state;
+};
+
+using Handler = void (*)(AppContext&);
+
+}  // namespace qingsun

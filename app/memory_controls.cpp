@@ -1,0 +1,348 @@
+#include "app/memory_controls.h"
+
+#include <ctime>
+#include <stdexcept>
+#include <thread>
+
+#include "app/host_files.h"
+#include "net/read_url.h"
+#include "net/worker_stop.h"
+
+namespace qingsun {
+
+namespace {
+
+DateTime localNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+// Cuts UTF-8 text to at most `limit` bytes without splitting a character.
+std::string truncateUtf8(std::string text, size_t limit) {
+    if (text.size() <= limit) return text;
+    size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    return text;
+}
+
+}  // namespace
+
+InMemoryControls::InMemoryControls(std::string programFolder, Sinks sinks, PictureProbe probe)
+    : programFolder_(std::move(programFolder)), sinks_(std::move(sinks)), probe_(std::move(probe)) {
+    for (const auto& window : allWindows()) resetWindow(window.id);
+    open_[WindowId::Main] = true;
+}
+
+InMemoryControls::~InMemoryControls() { workers_.stopAll(); }
+
+void InMemoryControls::resetWindow(WindowId window) {
+    WindowState& state = windows_[window];
+    state.clear();
+    const DateTime now = localNow();
+    for (const auto& spec : windowSpec(window).controls) {
+        ControlState& control = state[std::string(spec.name)];
+        control.spec = &spec;
+        control.visible = !spec.hidden();
+        control.items = comboItems(spec);
+        control.columns = listColumns(spec);
+        control.date = now;
+        switch (spec.kind) {
+        case ControlKind::ComboBox: control.selection = (spec.flags & kNoInitialSelection) ? -1 : 0; break;
+        case ControlKind::TabControl: control.selection = 0; break;
+        case ControlKind::ListView: break;
+        default: control.text = std::string(spec.text); break;
+        }
+    }
+}
+
+std::unique_lock<std::mutex> InMemoryControls::enter() const {
+    throwIfWorkerStopped();
+    return std::unique_lock(mutex_);
+}
+
+InMemoryControls::ControlState& InMemoryControls::at(ControlRef control, std::optional<ControlKind> kind) {
+    auto& state = windows_.at(control.window);
+    auto found = state.find(control.name);
+    if (found == state.end())
+        throw std::invalid_argument("no control " + std::string(control.name) + " in " +
+                                    std::string(windowName(control.window)));
+    if (kind && found->second.spec->kind != *kind)
+        throw std::invalid_argument(std::string(control.name) + " is not a control of that kind");
+    return found->second;
+}
+
+const InMemoryControls::ControlState& InMemoryControls::at(ControlRef control) const {
+    return const_cast<InMemoryControls*>(this)->at(control);
+}
+
+void InMemoryControls::selectItem(ControlRef control, int index) {
+    auto lock = enter();
+    ControlState& state = at(control);
+    if (state.spec->kind == ControlKind::ComboBox && index >= -1 && index < static_cast<int>(state.items.size()))
+        state.selection = index;
+}
+
+void InMemoryControls::setDate(ControlRef control, DateTime date) {
+    auto lock = enter();
+    at(control, ControlKind::DateBox).date = date;
+}
+
+void InMemoryControls::selectTab(int index) {
+    auto lock = enter();
+    if (index >= 0 && index < static_cast<int>(mainTabs().size()))
+        at(mainControl(kTabControl), ControlKind::TabControl).selection = index;
+}
+
+void InMemoryControls::closeWindow(WindowId window) {
+    auto lock = enter();
+    if (window == WindowId::Main) return;
+    resetWindow(window);
+    open_[window] = false;
+}
+
+bool InMemoryControls::windowOpen(WindowId window) const {
+    auto lock = enter();
+    auto found = open_.find(window);
+    return found != open_.end() && found->second;
+}
+
+InMemoryControls::ControlState InMemoryControls::snapshot(ControlRef control) const {
+    auto lock = enter();
+    return at(control);
+}
+
+std::optional<InMemoryControls::ShownMenu> InMemoryControls::lastShownMenu() const {
+    auto lock = enter();
+    return lastMenu_;
+}
+
+std::string InMemoryControls::clipboardText() const {
+    auto lock = enter();
+    return clipboard_;
+}
+
+bool InMemoryControls::waitForWorkers(std::chrono::milliseconds timeout) { return workers_.waitAll(timeout); }
+
+std::string InMemoryControls::getText(ControlRef control) {
+    auto lock = enter();
+    return at(control).text;
+}
+
+void InMemoryControls::setText(ControlRef control, std::string_view text) {
+    auto lock = enter();
+    at(control).text = std::string(text);
+}
+
+int InMemoryControls::getSelection(ControlRef control) {
+    auto lock = enter();
+    return at(control).selection;
+}
+
+void InMemoryControls::setVisible(ControlRef control, bool visible) {
+    auto lock = enter();
+    at(control).visible = visible;
+}
+
+void InMemoryControls::setMenuItemVisible(std::string_view menu, std::string_view item, bool visible) {
+    auto lock = enter();
+    hiddenMenuItems_[{std::string(menu), std::string(item)}] = !visible;
+}
+
+DateTime InMemoryControls::getDate(ControlRef control) {
+    auto lock = enter();
+    return at(control, ControlKind::DateBox).date;
+}
+
+void InMemoryControls::setPicture(ControlRef control, const Bytes& bytes) {
+    std::optional<PictureSize> size;
+    if (probe_ && !bytes.empty()) size = probe_(bytes);
+    auto lock = enter();
+    ControlState& state = at(control, ControlKind::PictureBox);
+    state.picture = bytes;
+    state.pictureSize = size;
+}
+
+Bytes InMemoryControls::getPicture(ControlRef control) {
+    auto lock = enter();
+    return at(control, ControlKind::PictureBox).picture;
+}
+
+void InMemoryControls::setProgressRange(ControlRef control, int maximum) {
+    auto lock = enter();
+    at(control, ControlKind::ProgressBar).progressMaximum = maximum;
+}
+
+void InMemoryControls::setProgressPosition(ControlRef control, int position) {
+    auto lock = enter();
+    at(control, ControlKind::ProgressBar).progressPosition = position;
+}
+
+void InMemoryControls::browserNavigate(ControlRef control, std::string_view url) {
+    auto lock = enter();
+    at(control, ControlKind::Browser).browserUrl = std::string(url);
+}
+
+std::uintptr_t InMemoryControls::controlHandle(ControlRef control) {
+    auto lock = enter();
+    auto& state = windows_.at(control.window);
+    auto found = state.find(control.name);
+    return found == state.end() ? 0 : reinterpret_cast<std::uintptr_t>(&found->second);
+}
+
+void InMemoryControls::setChartSetting(ControlRef control, ChartSetting setting, const ChartValue& value) {
+    auto lock = enter();
+    at(control, ControlKind::LineChart).chart.apply(setting, value);
+}
+
+void InMemoryControls::listClear(ControlRef list) {
+    auto lock = enter();
+    ControlState& state = at(list, ControlKind::ListView);
+    state.rows.clear();
+    state.currentRow = -1;
+}
+
+int InMemoryControls::listAddRow(ControlRef list, std::optional<int> position, std::optional<std::string_view> firstCell) {
+    auto lock = enter();
+    ControlState& state = at(list, ControlKind::ListView);
+    int count = static_cast<int>(state.rows.size());
+    int row = (!position || *position < 0 || *position > count) ? count : *position;
+    std::vector<std::string> cells(state.columns.size());
+    if (firstCell && !cells.empty()) cells[0] = std::string(*firstCell);
+    state.rows.insert(state.rows.begin() + row, std::move(cells));
+    if (state.currentRow >= row) ++state.currentRow;
+    return row;
+}
+
+void InMemoryControls::listSetCell(ControlRef list, int row, int column, std::string_view text) {
+    auto lock = enter();
+    ControlState& state = at(list, ControlKind::ListView);
+    if (row < 0 || row >= static_cast<int>(state.rows.size())) return;
+    if (column < 0 || column >= static_cast<int>(state.columns.size())) return;
+    state.rows[row][column] = std::string(text);
+}
+
+std::string InMemoryControls::listGetCell(ControlRef list, int row, int column) {
+    auto lock = enter();
+    ControlState& state = at(list, ControlKind::ListView);
+    if (row < 0 || row >= static_cast<int>(state.rows.size())) return {};
+    if (column < 0 || column >= static_cast<int>(state.columns.size())) return {};
+    return state.rows[row][column];
+}
+
+int InMemoryControls::listRowCount(ControlRef list) {
+    auto lock = enter();
+    return static_cast<int>(at(list, ControlKind::ListView).rows.size());
+}
+
+int InMemoryControls::listCurrentRow(ControlRef list) {
+    auto lock = enter();
+    return at(list, ControlKind::ListView).currentRow;
+}
+
+void InMemoryControls::listSelectRow(ControlRef list, int row) {
+    auto lock = enter();
+    ControlState& state = at(list, ControlKind::ListView);
+    if (row < 0)
+        state.currentRow = -1;
+    else if (row < static_cast<int>(state.rows.size()))
+        state.currentRow = row;
+}
+
+void InMemoryControls::listEnsureVisible(ControlRef list, int) {
+    auto lock = enter();
+    at(list, ControlKind::ListView);
+}
+
+int InMemoryControls::listColumnCount(ControlRef list) {
+    auto lock = enter();
+    return static_cast<int>(at(list, ControlKind::ListView).columns.size());
+}
+
+std::string InMemoryControls::listColumnTitle(ControlRef list, int column) {
+    auto lock = enter();
+    const auto& columns = at(list, ControlKind::ListView).columns;
+    if (column < 0 || column >= static_cast<int>(columns.size())) return {};
+    return truncateUtf8(columns[column].title, 1023);
+}
+
+void InMemoryControls::showMessage(std::string_view text, std::optional<std::string_view> title) {
+    throwIfWorkerStopped();
+    if (sinks_.message) sinks_.message(title.value_or(kDefaultMessageTitle), text);
+}
+
+void InMemoryControls::popupMenu(std::string_view menu) {
+    auto lock = enter();
+    const MenuSpec* spec = findMenu(menu);
+    if (!spec) throw std::invalid_argument("no popup menu " + std::string(menu));
+    ShownMenu shown{std::string(menu), {}};
+    for (auto item : spec->items) {
+        auto hidden = hiddenMenuItems_.find(std::pair<std::string, std::string>(menu, item));
+        if (hidden == hiddenMenuItems_.end() || !hidden->second) shown.items.emplace_back(item);
+    }
+    lastMenu_ = std::move(shown);
+}
+
+bool InMemoryControls::setClipboardText(std::string_view text) {
+    auto lock = enter();
+    clipboard_ = std::string(text);
+    return true;
+}
+
+void InMemoryControls::openUrl(std::string_view address) {
+    throwIfWorkerStopped();
+    if (sinks_.openUrl) sinks_.openUrl(address);
+}
+
+void InMemoryControls::openWindow(WindowId window, bool) {
+    auto lock = enter();
+    if (window == WindowId::Main) return;
+    resetWindow(window);
+    open_[window] = true;
+}
+
+void InMemoryControls::exitProgram() {
+    workers_.stopAll();
+    if (sinks_.exitProgram) sinks_.exitProgram(0);
+}
+
+void InMemoryControls::processEvents() { throwIfWorkerStopped(); }
+
+void InMemoryControls::waitWithEvents(int milliseconds) {
+    if (milliseconds <= 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+WorkerHandle InMemoryControls::startWorker(WorkerRoutine routine) { return workers_.start(std::move(routine)); }
+
+bool InMemoryControls::stopWorker(WorkerHandle worker) { return workers_.stop(worker); }
+
+std::string InMemoryControls::programDirectory() { return outputDirectoryFor(programFolder_); }
+
+bool InMemoryControls::createFolder(std::string_view path) {
+    throwIfWorkerStopped();
+    return qingsun::createFolder(path);
+}
+
+bool InMemoryControls::writeFile(std::string_view path, const Bytes& bytes) {
+    throwIfWorkerStopped();
+    return writeFileAtomically(path, bytes);
+}
+
+Bytes InMemoryControls::readUrl(std::string_view address) {
+    std::string caFile;
+    {
+        auto lock = enter();
+        caFile = extraCaFile_;
+    }
+    return qingsun::readUrl(address, caFile);
+}
+
+void InMemoryControls::setExtraCaFile(std::string path) {
+    auto lock = enter();
+    extraCaFile_ = std::move(path);
+}
+
+}  // namespace qingsun

@@ -1,0 +1,1 @@
+// keeps the front-end library non-empty while it is assembled

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/context.h"
+
+namespace qingsun {
+
+void openAccountReportWindow(AppContext& context);
+void openShopComplaintWindow(AppContext& context);
+void showCloudAnalysisNotice(AppContext& context);
+
+}  // namespace qingsun

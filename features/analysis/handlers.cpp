@@ -1,0 +1,10 @@
+#include "features/analysis/handlers.h"
+
+namespace qingsun {
+
+// Not built yet: each handler is bound in the event table and filled in with its feature.
+void selectChartPeriod(AppContext&) {}
+void drawRankChart(AppContext&) {}
+void exportRankingList(AppContext&) {}
+
+}  // namespace qingsun

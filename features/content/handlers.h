@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/context.h"
+
+namespace qingsun {
+
+// Item details, image download and review collection.
+void fetchItemDetails(AppContext& context);
+void copyTitleToClipboard(AppContext& context);
+void showPreviousImage(AppContext& context);
+void showNextImage(AppContext& context);
+void copyPictureToClipboard(AppContext& context);
+void toggleImageDownload(AppContext& context);
+void toggleReviewCollection(AppContext& context);
+void clearReviewTab(AppContext& context);
+
+}  // namespace qingsun

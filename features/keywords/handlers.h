@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/context.h"
+
+namespace qingsun {
+
+// Keyword suggestions and their hot tags.
+void searchKeywordSuggestions(AppContext& context);
+
+}  // namespace qingsun

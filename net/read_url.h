@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qingsun {
+
+// A plain GET over HTTP/1.0 (HTTPS when the address says so) that sends only "Accept: */*"
+// and keeps no cache; the body bytes, or empty when nothing could be read. Certificates are
+// checked against the system's store plus `extraCaFile` when given.
+std::string readUrl(std::string_view address, std::string_view extraCaFile = {});
+
+}  // namespace qingsun
