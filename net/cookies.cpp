@@ -1,0 +1,95 @@
+#include "net/cookies.h"
+
+#include <unordered_set>
+#include <vector>
+
+#include "net/text.h"
+
+namespace qingsun {
+namespace {
+
+constexpr std::string_view kSetCookie = "Set-Cookie";
+constexpr std::string_view kDeletionMarker = "=deleted";
+
+// Pieces between separators: "a;;b" gives "a", "", "b"; a trailing separator adds no piece
+// and an empty text gives none.
+std::vector<std::string_view> splitItems(std::string_view text, std::string_view separator) {
+    std::vector<std::string_view> pieces;
+    if (separator.empty()) {
+        if (!text.empty()) pieces.push_back(text);
+        return pieces;
+    }
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t at = text.find(separator, from);
+        if (at == std::string_view::npos) {
+            pieces.push_back(text.substr(from));
+            break;
+        }
+        pieces.push_back(text.substr(from, at - from));
+        from = at + separator.size();
+    }
+    return pieces;
+}
+
+std::string_view cookieName(std::string_view item) {
+    return trimSpaces(item.substr(0, item.find('=')));
+}
+
+std::string joinItems(const std::vector<std::string_view>& items, std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out.append(separator);
+        out.append(items[i]);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string normalizeSetCookieNames(std::string_view headerBlock) {
+    return replacePairs(headerBlock, {{kSetCookie, kSetCookie}});
+}
+
+std::string cookiesFromHeaders(std::string_view headerBlock) {
+    const std::string block = normalizeSetCookieNames(headerBlock);
+    std::vector<std::string> items;
+    for (const std::string_view line : splitItems(block, "\r\n")) {
+        if (line.find(kSetCookie) == std::string_view::npos) continue;
+        if (line.find(';') == std::string_view::npos) {
+            items.emplace_back(trimSpaces(replacePairs(line, {{"Set-Cookie:", ""}})));
+        } else {
+            items.emplace_back(trimSpaces(textBetween(line, "Set-Cookie:", ";")));
+        }
+    }
+    return joinItems(std::vector<std::string_view>(items.begin(), items.end()), "; ");
+}
+
+std::string mergeCookies(std::string& oldCookies, std::string& newCookies) {
+    oldCookies = removeSpaces(oldCookies);
+    newCookies = removeSpaces(newCookies);
+
+    // Sets keep a hostile header block with thousands of cookies from turning quadratic.
+    std::vector<std::string_view> result = splitItems(newCookies, ";");
+    std::unordered_set<std::string_view> names;
+    for (const std::string_view item : result) names.insert(cookieName(item));
+    for (const std::string_view oldItem : splitItems(oldCookies, ";")) {
+        if (names.insert(cookieName(oldItem)).second) result.push_back(oldItem);
+    }
+    std::erase_if(result, [](std::string_view item) { return item.ends_with(kDeletionMarker); });
+
+    std::string merged = removeDuplicateItems(joinItems(result, "; "), "; ");
+    oldCookies = merged;
+    return merged;
+}
+
+std::string removeDuplicateItems(std::string_view list, std::string_view separator) {
+    std::vector<std::string_view> kept;
+    std::unordered_set<std::string_view> seen;
+    for (const std::string_view piece : splitItems(list, separator)) {
+        if (seen.insert(piece).second) kept.push_back(piece);
+    }
+    return joinItems(kept, separator);
+}
+
+}  // namespace qingsun

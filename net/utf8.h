@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qingsun {
+
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+struct Utf8Step {
+    char32_t codePoint = kReplacementCharacter;  // U+FFFD when the sequence is invalid
+    std::size_t length = 1;                      // bytes taken, at least 1
+    bool valid = false;
+};
+
+// Decodes the sequence starting at byte offset at (which must lie inside the text). An invalid
+// sequence takes its longest valid-looking start, so one U+FFFD stands for it.
+Utf8Step decodeUtf8(std::string_view text, std::size_t at);
+
+// Appends the UTF-8 form of a code point; surrogates and values past U+10FFFF become U+FFFD.
+void appendUtf8(std::string& out, char32_t codePoint);
+
+// The text with every invalid byte sequence replaced by U+FFFD.
+std::string sanitizeUtf8(std::string_view text);
+
+}  // namespace qingsun
