@@ -144,6 +144,13 @@ std::string replacePairs(std::string_view text, const std::vector<ReplacePair>& 
     return current;
 }
 
+std::string replaceAll(std::string_view text, std::string_view find, std::string_view replacement,
+                       bool ignoreCase) {
+    ReplaceOptions options;
+    options.caseSensitive = !ignoreCase;
+    return replacePairs(text, {{find, replacement}}, options);
+}
+
 std::string zeroPad(std::string_view text, std::size_t width) {
     if (text.size() >= width) return std::string(text);
     return std::string(width - text.size(), '0').append(text);

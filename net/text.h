@@ -60,6 +60,10 @@ struct ReplaceOptions {
 std::string replacePairs(std::string_view text, const std::vector<ReplacePair>& pairs,
                          const ReplaceOptions& options = {});
 
+// Every occurrence of find replaced, left to right; an empty find replaces nothing.
+std::string replaceAll(std::string_view text, std::string_view find, std::string_view replacement,
+                       bool ignoreCase = false);
+
 // The text with leading "0" bytes until it is width bytes long.
 std::string zeroPad(std::string_view text, std::size_t width);
 
