@@ -128,7 +128,10 @@ bool InMemoryControls::waitForWorkers(std::chrono::milliseconds timeout) { retur
 
 std::string InMemoryControls::getText(ControlRef control) {
     auto lock = enter();
-    return at(control).text;
+    const ControlState& state = at(control);
+    if (state.spec->kind == ControlKind::ComboBox)
+        return state.selection >= 0 ? state.items[state.selection] : std::string();
+    return state.text;
 }
 
 void InMemoryControls::setText(ControlRef control, std::string_view text) {

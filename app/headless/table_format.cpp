@@ -1,0 +1,74 @@
+#include "app/headless/table_format.h"
+
+#include "app/json_text.h"
+
+namespace qingsun {
+
+namespace {
+
+std::string tsvCell(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string csvCell(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string out = "\"";
+    for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+std::string jsonArray(const std::vector<std::string>& cells) {
+    std::string out = "[";
+    for (size_t i = 0; i < cells.size(); ++i) out += (i ? "," : "") + jsonQuote(cells[i]);
+    return out + "]";
+}
+
+std::string delimited(const std::vector<std::string>& cells, char separator, std::string (*cell)(std::string_view)) {
+    std::string line;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i) line += separator;
+        line += cell(cells[i]);
+    }
+    return line + "\n";
+}
+
+}  // namespace
+
+std::optional<TableFormat> tableFormatByName(std::string_view name) {
+    if (name == "tsv") return TableFormat::Tsv;
+    if (name == "csv") return TableFormat::Csv;
+    if (name == "json") return TableFormat::Json;
+    return std::nullopt;
+}
+
+std::string formatTable(const std::vector<std::string>& titles, const std::vector<std::vector<std::string>>& rows,
+                        TableFormat format) {
+    std::string out;
+    switch (format) {
+    case TableFormat::Tsv:
+    case TableFormat::Csv: {
+        const char separator = format == TableFormat::Tsv ? '\t' : ',';
+        auto cell = format == TableFormat::Tsv ? tsvCell : csvCell;
+        out = delimited(titles, separator, cell);
+        for (const auto& row : rows) out += delimited(row, separator, cell);
+        return out;
+    }
+    case TableFormat::Json:
+        out = "{\"columns\":" + jsonArray(titles) + ",\"rows\":[";
+        for (size_t i = 0; i < rows.size(); ++i) out += (i ? "," : "") + jsonArray(rows[i]);
+        return out + "]}\n";
+    }
+    return out;
+}
+
+}  // namespace qingsun

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qingsun {
+
+enum class TableFormat { Tsv, Csv, Json };
+
+std::optional<TableFormat> tableFormatByName(std::string_view name);
+
+// The column titles first, then every row. TSV escapes backslash, tab and line breaks as
+// \\ \t \n \r so that one row stays one line; CSV quotes as spreadsheets expect; JSON gives
+// {"columns": [...], "rows": [[...], ...]}.
+std::string formatTable(const std::vector<std::string>& titles, const std::vector<std::vector<std::string>>& rows,
+                        TableFormat format);
+
+}  // namespace qingsun

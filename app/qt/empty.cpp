@@ -1,1 +1,0 @@
-// keeps the front-end library non-empty while it is assembled

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "app/controls.h"
+#include "app/events.h"
+#include "app/qt/window_builder.h"
+#include "app/worker_pool.h"
+
+namespace qingsun {
+
+// The control operations on real Qt widgets. Calls from worker threads are carried out on
+// the user-interface thread while the worker waits (a blocking queued call).
+class QtControls : public QObject, public Controls {
+    Q_OBJECT
+public:
+    // Replace what a person would see, for tests and screenshots: with `message` set no box
+    // is shown, with `openUrl` set nothing is handed to the desktop.
+    struct Hooks {
+        std::function<void(std::string_view title, std::string_view text)> message;
+        std::function<void(std::string_view address)> openUrl;
+    };
+
+    explicit QtControls(std::string programFolder, Hooks hooks = {});
+    ~QtControls() override;
+
+    // Builds MainWindow; events of every window go to `context` from then on.
+    void createMainWindow(AppContext& context);
+    const BuiltWindow* window(WindowId id) const;
+    void setExtraCaFile(std::string path) { extraCaFile_ = std::move(path); }
+
+    // Stops every worker and waits for them, keeping the event loop going meanwhile.
+    void shutDown();
+
+    std::string getText(ControlRef control) override;
+    void setText(ControlRef control, std::string_view text) override;
+    int getSelection(ControlRef control) override;
+    void setVisible(ControlRef control, bool visible) override;
+    void setMenuItemVisible(std::string_view menu, std::string_view item, bool visible) override;
+    DateTime getDate(ControlRef control) override;
+    void setPicture(ControlRef control, const Bytes& bytes) override;
+    Bytes getPicture(ControlRef control) override;
+    void setProgressRange(ControlRef control, int maximum) override;
+    void setProgressPosition(ControlRef control, int position) override;
+    void browserNavigate(ControlRef control, std::string_view url) override;
+    std::uintptr_t controlHandle(ControlRef control) override;
+    void setChartSetting(ControlRef control, ChartSetting setting, const ChartValue& value) override;
+
+    void listClear(ControlRef list) override;
+    int listAddRow(ControlRef list, std::optional<int> position, std::optional<std::string_view> firstCell) override;
+    void listSetCell(ControlRef list, int row, int column, std::string_view text) override;
+    std::string listGetCell(ControlRef list, int row, int column) override;
+    int listRowCount(ControlRef list) override;
+    int listCurrentRow(ControlRef list) override;
+    void listSelectRow(ControlRef list, int row) override;
+    void listEnsureVisible(ControlRef list, int row) override;
+    int listColumnCount(ControlRef list) override;
+    std::string listColumnTitle(ControlRef list, int column) override;
+
+    void showMessage(std::string_view text, std::optional<std::string_view> title) override;
+    void popupMenu(std::string_view menu) override;
+    bool setClipboardText(std::string_view text) override;
+    void openUrl(std::string_view address) override;
+    void openWindow(WindowId window, bool modal) override;
+    void exitProgram() override;
+
+    void processEvents() override;
+    void waitWithEvents(int milliseconds) override;
+    WorkerHandle startWorker(WorkerRoutine routine) override;
+    bool stopWorker(WorkerHandle worker) override;
+
+    std::string programDirectory() override;
+    bool createFolder(std::string_view path) override;
+    bool writeFile(std::string_view path, const Bytes& bytes) override;
+    Bytes readUrl(std::string_view address) override;
+
+private:
+    template <typename Result, typename Work>
+    Result onUi(Work&& work);
+    template <typename Widget>
+    Widget* widget(ControlRef control);
+
+    void dispatch(WindowId window, const std::string& source, EventKind event, const std::string& menu);
+
+    AppContext* context_ = nullptr;
+    std::map<WindowId, BuiltWindow> windows_;
+    std::map<std::pair<std::string, std::string>, bool, std::less<>> hiddenMenuItems_;
+    std::string programFolder_;
+    std::string extraCaFile_;
+    Hooks hooks_;
+    WorkerPool workers_;
+};
+
+}  // namespace qingsun
