@@ -79,8 +79,7 @@ Widget* QtControls::widget(ControlRef control) {
     return qobject_cast<Widget*>(found->second.find(control.name));
 }
 
-void QtControls::createMainWindow(AppContext& context) {
-    context_ = &context;
+void QtControls::createMainWindow() {
     windows_[WindowId::Main] = buildWindow(
         WindowId::Main, [this](WindowId window, const std::string& source, EventKind event,
                                const std::string& menu) { dispatch(window, source, event, menu); });

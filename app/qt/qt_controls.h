@@ -29,8 +29,9 @@ public:
     explicit QtControls(std::string programFolder, Hooks hooks = {});
     ~QtControls() override;
 
-    // Builds MainWindow; events of every window go to `context` from then on.
-    void createMainWindow(AppContext& context);
+    // Builds MainWindow. Events of every window go to the attached context's handlers.
+    void createMainWindow();
+    void attach(AppContext& context) { context_ = &context; }
     const BuiltWindow* window(WindowId id) const;
     void setExtraCaFile(std::string path) { extraCaFile_ = std::move(path); }
 

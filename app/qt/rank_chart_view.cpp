@@ -2,6 +2,7 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QToolTip>
 #include <QValueAxis>
@@ -18,6 +19,10 @@ QColor colourFromNumber(int number) { return QColor(number & 0xFF, (number >> 8)
 
 RankChartView::RankChartView(QWidget* parent) : QChartView(parent) {
     setRenderHint(QPainter::Antialiasing);
+    // The chart is small: tight margins and small axis labels keep all eleven value labels legible.
+    chart()->setMargins(QMargins(2, 2, 2, 2));
+    chart()->layout()->setContentsMargins(0, 0, 0, 0);
+    chart()->setBackgroundRoundness(0);
     chart()->legend()->setAlignment(Qt::AlignRight);
     redraw();
 }
@@ -50,6 +55,10 @@ void RankChartView::redraw() {
     yAxis->setTickCount(model_.valueDivisions + 1);
     yAxis->setLabelFormat("%d");
     yAxis->setTitleText(toQString(model_.valueUnit));
+    QFont small = font();
+    small.setPixelSize(10);
+    xAxis->setLabelsFont(small);
+    yAxis->setLabelsFont(small);
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
 

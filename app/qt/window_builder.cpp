@@ -107,6 +107,13 @@ QWidget* makeControl(const ControlSpec& spec, QWidget* parent, WindowId window, 
     }
     case K::TabControl: {
         auto* tabs = new QTabWidget(parent);
+        // Twelve captions share 832 pixels: narrow padding keeps every one in view.
+        tabs->setStyleSheet(
+            "QTabBar::tab { padding: 5px 4px; margin-right: 1px; border: 1px solid #b8b8b8; border-bottom: none;"
+            " border-top-left-radius: 3px; border-top-right-radius: 3px; background: #ececec; }"
+            "QTabBar::tab:selected { background: #fafafa; }");
+        tabs->setUsesScrollButtons(false);
+        tabs->setElideMode(Qt::ElideNone);
         const auto captions = mainTabs();
         for (int i = 0; i < static_cast<int>(captions.size()); ++i) {
             tabs->addTab(new QWidget, toQString(captions[i].caption));

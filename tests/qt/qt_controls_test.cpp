@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include "app/qt/picture_box.h"
+#include "app/qt/qt_controls.h"
+#include "tests/qt/qt_test_support.h"
+
+namespace qingsun {
+namespace {
+
+using namespace testing;
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+std::string pngBytes(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+class QtControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override { controls.createMainWindow(); }
+
+    QtControls controls{makeTemporaryFolder("program")};
+    FrontEndProbe probe{pumpUntil, [this](std::string_view menu) {
+                            return capturePopup([&] { controls.popupMenu(menu); });
+                        }};
+};
+
+TEST_F(QtControlsTest, StartState) {
+    expectStartState(controls);
+    const BuiltWindow* main = controls.window(WindowId::Main);
+    EXPECT_TRUE(main->find("bjk4_z7")->isHidden());
+    EXPECT_TRUE(main->find("超文本浏览框1")->isHidden());
+    EXPECT_FALSE(main->find("获取")->isHidden());
+}
+
+TEST_F(QtControlsTest, ListOperations) { expectListOperations(controls); }
+
+TEST_F(QtControlsTest, MenuShowsOnlyVisibleItems) { expectMenuShowsOnlyVisibleItems(controls, probe); }
+
+TEST_F(QtControlsTest, FilesAndFolders) { expectFilesAndFolders(controls); }
+
+TEST_F(QtControlsTest, StoppedWorkerWritesNothing) { expectStoppedWorkerWritesNothing(controls, probe); }
+
+TEST_F(QtControlsTest, StopAbortsRequestInFlight) { expectStopAbortsRequestInFlight(controls, probe); }
+
+TEST_F(QtControlsTest, WorkerControlCallsRunOnTheInterfaceThread) {
+    const ControlRef list = mainControl("超级列表框_评价");
+    std::atomic<bool> done{false};
+    controls.startWorker([&] {
+        for (int i = 0; i < 200; ++i) {
+            int row = controls.listAddRow(list, std::nullopt, std::to_string(i));
+            controls.listSetCell(list, row, 1, "评价 " + std::to_string(i));
+        }
+        done = true;
+    });
+    ASSERT_TRUE(pumpUntil([&] { return done.load(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(controls.listRowCount(list), 200);
+    EXPECT_EQ(controls.listGetCell(list, 199, 1), "评价 199");
+}
+
+TEST_F(QtControlsTest, MessageFromWorkerLeavesTheInterfaceRunning) {
+    std::atomic<bool> returned{false};
+    controls.startWorker([&] {
+        controls.showMessage("采集完成", std::string_view("提示"));
+        returned = true;
+    });
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); },
+                          std::chrono::seconds(10)));
+    EXPECT_EQ(box->text().toStdString(), "采集完成");
+    EXPECT_EQ(box->windowTitle().toStdString(), "提示");
+    EXPECT_FALSE(returned.load()) << "the worker waits until the box is closed";
+    controls.setText(mainControl("进度"), "still responsive");
+    box->accept();
+    ASSERT_TRUE(pumpUntil([&] { return returned.load(); }, std::chrono::seconds(10)));
+}
+
+TEST_F(QtControlsTest, EntryWindowIsModalAndFreshEachTime) {
+    std::vector<std::string> seen;
+    auto typeAndClose = [&] {
+        QTimer::singleShot(0, [&] {
+            pumpUntil([] { return QApplication::activeModalWidget() != nullptr; }, std::chrono::seconds(5));
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen.push_back(controls.getText({WindowId::AccountReport, "账号输入"}));
+            controls.setText({WindowId::AccountReport, "账号输入"}, "骗子123");
+            dialog->reject();
+        });
+        controls.openWindow(WindowId::AccountReport, true);
+    };
+    typeAndClose();
+    typeAndClose();
+    EXPECT_EQ(seen, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(controls.window(WindowId::AccountReport), nullptr) << "closed windows are gone";
+}
+
+TEST_F(QtControlsTest, PicturesDecodeOrClearButKeepTheirBytes) {
+    const ControlRef box = mainControl("图片框1");
+    auto* picture = static_cast<PictureBox*>(controls.window(WindowId::Main)->find("图片框1"));
+    const std::string png = pngBytes(40, 30);
+    controls.setPicture(box, png);
+    EXPECT_EQ(controls.getPicture(box), png);
+    EXPECT_EQ(picture->image().size(), QSize(40, 30));
+    controls.setPicture(box, "<html>404</html>");
+    EXPECT_TRUE(picture->image().isNull());
+    EXPECT_EQ(controls.getPicture(box), "<html>404</html>");
+}
+
+TEST_F(QtControlsTest, WaitWithEventsRunsWaitingEvents) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    controls.waitWithEvents(0);
+    EXPECT_FALSE(ran) << "a wait of 0 returns at once";
+    controls.waitWithEvents(20);
+    EXPECT_TRUE(ran);
+}
+
+}  // namespace
+}  // namespace qingsun

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QApplication>
+#include <QMenu>
+#include <QThread>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/support/controls_contract.h"
+
+namespace qingsun::testing {
+
+// One QApplication for the whole test program, made on the main thread before any test.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "qingsun-tests";
+        static char* argv[] = {name, nullptr};
+        application_ = new QApplication(argc, argv);
+    }
+    void TearDown() override { delete application_; }
+
+private:
+    QApplication* application_ = nullptr;
+};
+
+inline bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Shows the menu through `show` and reads what the popup lists, then closes it unchosen.
+template <typename Show>
+std::vector<std::string> capturePopup(Show&& show) {
+    std::vector<std::string> items;
+    QTimer::singleShot(0, [&] {
+        pumpUntil([] { return QApplication::activePopupWidget() != nullptr; }, std::chrono::seconds(5));
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions()) items.push_back(action->text().toStdString());
+            menu->close();
+        }
+    });
+    show();
+    return items;
+}
+
+}  // namespace qingsun::testing
