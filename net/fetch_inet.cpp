@@ -1,0 +1,88 @@
+#include "net/fetch_inet.h"
+
+#include "net/code_page.h"
+#include "net/cookies.h"
+#include "net/header_lines.h"
+#include "net/http_exchange.h"
+#include "net/request_url.h"
+#include "net/request_verb.h"
+#include "net/text.h"
+#include "net/url_parts.h"
+
+namespace qingsun {
+
+namespace {
+
+constexpr std::string_view kAgentLine = "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
+
+// The caller's text with the defaults it lacks; each search is exact and looks anywhere. The
+// agent is not part of the text: it goes out as a line of its own.
+std::string completedHeaders(std::string text, std::string_view url, bool post, const std::string& cookies) {
+    if (text.empty())
+        text = "Accept: */*";
+    else if (text.find("Accept:") == std::string::npos)
+        text.append("\r\nAccept: */*");
+    if (text.find("Referer:") == std::string::npos) {
+        text.append("\r\nReferer: ");
+        text.append(url);
+    }
+    if (text.find("Accept-Language:") == std::string::npos) text.append("\r\nAccept-Language: zh-cn");
+    if (post && text.find("Content-Type:") == std::string::npos)
+        text.append("\r\nContent-Type: application/x-www-form-urlencoded");
+    if (!cookies.empty()) {
+        // A cookie text that already reads "Cookie: ..." is a whole line of its own.
+        text.append(cookies.find("Cookie:") == std::string::npos ? "\r\nCookie: " : "\r\n");
+        text.append(cookies);
+    }
+    return text;
+}
+
+}  // namespace
+
+InetResult fetchUrlInet(std::string_view url, const InetOptions& options, const RequestEnvironment& environment) {
+    InetResult result;
+    std::string cookies = options.cookies.value_or("");
+    result.cookies = cookies;
+    result.headers = options.headers.value_or("");
+    result.bodyBytes = options.bodyBytes.value_or("");
+
+    const std::string verb = requestVerb(options.method);
+    const bool secure = findText(url.substr(0, 8), "https://", 0, true) == 0;
+    const std::string host = urlHost(url);
+    if (host.empty()) return result;
+
+    ExchangeRequest request;
+    request.url = wireUrl(secure, host, urlPort(url), urlPath(url));
+    request.verb = verb;
+    request.followRedirects = !options.noRedirect.value_or(false);
+    request.proxy = options.proxy.value_or("");
+    request.verifyCertificates = true;
+
+    result.headers = completedHeaders(result.headers, url, verb == "POST", cookies);
+    bool callerAgent = false;
+    for (std::string_view line : splitHeaderLines(result.headers)) {
+        if (!isSendableHeaderLine(line)) continue;
+        // The caller's own agent line, in any letter case, is the agent; no second one is sent.
+        if (findText(line, "User-Agent:", 0, true) == 0) callerAgent = true;
+        request.headerLines.emplace_back(line);
+    }
+    if (!callerAgent) request.headerLines.emplace_back(kAgentLine);
+
+    if (verb != "GET") {
+        if (result.bodyBytes.empty()) result.bodyBytes = utf8ToGbk(options.body.value_or(""));
+        request.body = result.bodyBytes;
+    }
+
+    ExchangeResponse response = exchange(request, environment);
+    const bool merge = options.cookies && options.autoMergeCookies.value_or(true);
+    if (response.failure == ExchangeFailure::Setup) return result;
+
+    result.body = std::move(response.body);
+    result.responseHeaders = normalizeSetCookieNames(response.headerBlock);
+    result.responseCookies = cookiesFromHeaders(result.responseHeaders);
+    if (merge) result.responseCookies = mergeCookies(cookies, result.responseCookies);
+    result.cookies = cookies;
+    return result;
+}
+
+}  // namespace qingsun

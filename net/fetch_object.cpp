@@ -1,0 +1,108 @@
+#include "net/fetch_object.h"
+
+#include <chrono>
+
+#include "net/base64.h"
+#include "net/code_page.h"
+#include "net/cookies.h"
+#include "net/header_lines.h"
+#include "net/http_exchange.h"
+#include "net/request_url.h"
+#include "net/request_verb.h"
+#include "net/text.h"
+
+namespace qingsun {
+
+namespace {
+
+constexpr int kDefaultTimeoutMs = 15000;
+
+// The caller's text with the defaults it lacks; each search is exact and looks anywhere.
+std::string completedHeaders(std::string text, std::string_view url, bool post) {
+    if (text.empty())
+        text = "Accept: */*";
+    else if (text.find("Accept:") == std::string::npos)
+        text.append("\r\nAccept: */*");
+    if (text.find("Referer:") == std::string::npos) {
+        text.append("\r\nReferer: ");
+        text.append(url);
+    }
+    if (text.find("Accept-Language:") == std::string::npos) text.append("\r\nAccept-Language: zh-cn");
+    if (text.find("User-Agent:") == std::string::npos)
+        text.append("\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)");
+    if (post && text.find("Content-Type:") == std::string::npos)
+        text.append("\r\nContent-Type: application/x-www-form-urlencoded");
+    return text;
+}
+
+std::string_view nameOf(std::string_view line) { return trimSpaces(line.substr(0, line.find(':'))); }
+
+// Headers are set by name: a later line of a name already set replaces its value in place.
+void setHeader(std::vector<std::string>& lines, std::string_view line) {
+    const std::string_view name = nameOf(line);
+    for (std::string& existing : lines) {
+        const std::string_view existingName = nameOf(existing);
+        if (existingName.size() == name.size() && findText(existingName, name, 0, true) == 0) {
+            existing = headerLineByName(line);
+            return;
+        }
+    }
+    lines.push_back(headerLineByName(line));
+}
+
+}  // namespace
+
+ObjectResult fetchUrlObject(std::string_view url, const ObjectOptions& options,
+                            const RequestEnvironment& environment) {
+    ObjectResult result;
+    std::string cookies = options.cookies.value_or("");
+    const bool post = options.method.value_or(0) == 1;
+    result.headers = completedHeaders(options.headers.value_or(""), url, post);
+    result.cookies = cookies;
+    const bool merge = options.cookies && options.autoMergeCookies.value_or(true);
+    auto finish = [&](std::string newCookies) {
+        result.responseCookies = merge ? mergeCookies(cookies, newCookies) : newCookies;
+        result.cookies = cookies;
+        return result;
+    };
+
+    const std::optional<RequestUrl> parts = splitRequestUrl(url);
+    if (!parts) return finish({});
+
+    ExchangeRequest request;
+    request.url = wireUrl(parts->secure, parts->host, parts->port, parts->target);
+    request.verb = requestVerb(options.method);
+    const std::string& bodyBytes = options.bodyBytes.value_or(std::string());
+    request.body = bodyBytes.empty() ? options.body.value_or("") : bodyBytes;
+    request.followRedirects = !options.noRedirect.value_or(false);
+    request.verifyCertificates = false;
+    const int timeoutSeconds = options.timeoutSeconds.value_or(0);
+    if (timeoutSeconds != -1) {
+        const std::chrono::milliseconds timeout(timeoutSeconds >= 1 ? timeoutSeconds * 1000LL : kDefaultTimeoutMs);
+        request.connectTimeout = timeout;
+        request.idleTimeout = timeout;
+    }
+    request.proxy = options.proxy.value_or("");
+    const std::string proxyUser = options.proxyUser.value_or("");
+    if (!request.proxy.empty() && !proxyUser.empty() && options.proxyAuthMode.value_or(1) == 1) {
+        // Meant for the proxy, so it goes to the proxy alone, never through a tunnel to the server.
+        const std::string credentials = utf8ToGbk(proxyUser + ":" + options.proxyPassword.value_or(""));
+        request.proxyHeaderLines.push_back("Proxy-Authorization: Basic " + base64Encode(credentials));
+    }
+    if (const std::string cookieLine = "Cookie: " + cookies; !cookies.empty() && isSendableHeaderLine(cookieLine))
+        setHeader(request.headerLines, cookieLine);
+    for (std::string_view line : splitHeaderLines(result.headers))
+        if (isSendableHeaderLine(line)) setHeader(request.headerLines, line);
+
+    ExchangeResponse response = exchange(request, environment);
+    if (response.failure != ExchangeFailure::None) return finish({});
+
+    result.body = std::move(response.body);
+    const std::size_t firstLineEnd = response.headerBlock.find("\r\n");
+    result.responseHeaders = normalizeSetCookieNames(
+        firstLineEnd == std::string::npos ? std::string_view() : std::string_view(response.headerBlock).substr(firstLineEnd + 2));
+    result.status = static_cast<int>(response.status);
+    return finish(cookiesFromHeaders(result.responseHeaders));
+}
+
+}  // namespace qingsun

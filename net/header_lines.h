@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qingsun {
+
+// The non-empty lines of a request header text, split at "\r\n".
+std::vector<std::string_view> splitHeaderLines(std::string_view text);
+
+// True for a line that can go on the wire as one header: a name before its first ':' and no
+// line break or zero byte anywhere (a bare "\n" would start a header of its own).
+bool isSendableHeaderLine(std::string_view line);
+
+// "Name: value" with both parts trimmed of spaces, as a header set by name goes out.
+std::string headerLineByName(std::string_view line);
+
+// The status part of a response head: the first line from its 10th character on
+// ("HTTP/1.1 200 OK" gives "200 OK").
+std::string statusPart(std::string_view head);
+
+// The value of the last "Location: " line of a head (the ten characters compared ignoring
+// letter case); empty when there is none.
+std::string locationOf(std::string_view head);
+
+}  // namespace qingsun

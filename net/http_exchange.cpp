@@ -1,0 +1,336 @@
+#include "net/http_exchange.h"
+
+#include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "net/text.h"
+#include "net/trust_store.h"
+#include "net/worker_stop.h"
+
+namespace qingsun {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using EasyHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using MultiHandle = std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)>;
+using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+
+// How often the waiting hook runs, and how long a worker without one may take to notice a stop.
+constexpr std::chrono::milliseconds kHookInterval{15};
+constexpr std::chrono::milliseconds kStopCheckInterval{50};
+
+struct Transfer {
+    std::string head;          // the head being received
+    std::string finalHead;     // the last complete head that was not an interim (1xx) answer
+    std::string body;
+    std::size_t bodyLimit = kBodyLimit;
+    bool tooLarge = false;
+    StopToken stopToken;
+    bool stopped = false;
+    Clock::time_point lastActivity = Clock::now();
+    curl_off_t lastDown = 0;
+    curl_off_t lastUp = 0;
+};
+
+bool isInterimHead(const std::string& head) {
+    // "HTTP/1.1 100 Continue": the code's first digit sits after the version and one space.
+    const std::size_t space = head.find(' ');
+    return space != std::string::npos && space + 1 < head.size() && head[space + 1] == '1';
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const std::string_view line(data, size * count);
+    transfer->lastActivity = Clock::now();
+    if (line.starts_with("HTTP/")) {
+        transfer->head.clear();   // a redirect's or an interim answer's head is replaced
+        transfer->finalHead.clear();
+    }
+    transfer->head.append(line);
+    if (line == "\r\n" || line == "\n") {
+        if (!isInterimHead(transfer->head)) transfer->finalHead = transfer->head;
+        transfer->head.clear();
+    }
+    return size * count;
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    transfer->lastActivity = Clock::now();
+    const size_t room = transfer->bodyLimit - std::min(transfer->bodyLimit, transfer->body.size());
+    if (bytes > room) {
+        transfer->body.append(data, room);
+        transfer->tooLarge = true;
+        return 0;  // makes curl end the transfer with a write error
+    }
+    transfer->body.append(data, bytes);
+    return bytes;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
+    auto* transfer = static_cast<Transfer*>(user);
+    if (downloaded != transfer->lastDown || uploaded != transfer->lastUp) {
+        transfer->lastDown = downloaded;
+        transfer->lastUp = uploaded;
+        transfer->lastActivity = Clock::now();
+    }
+    if (transfer->stopToken.stopRequested()) {
+        transfer->stopped = true;
+        return 1;
+    }
+    return 0;
+}
+
+// Hands the shared trust store to the handshake instead of a store curl would parse anew.
+CURLcode installTrustStore(CURL*, void* sslContext, void* user) {
+    auto* store = static_cast<X509_STORE*>(user);
+    X509_STORE_up_ref(store);
+    SSL_CTX_set_cert_store(static_cast<SSL_CTX*>(sslContext), store);
+    return CURLE_OK;
+}
+
+bool hasHeader(const std::vector<std::string>& lines, std::string_view name) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.size() > name.size() && line[name.size()] == ':' &&
+               findText(line, name, 0, true) == 0;
+    });
+}
+
+class Setup {
+public:
+    explicit Setup(CURL* easy) : easy_(easy) {}
+    template <typename T>
+    void option(CURLoption option, T value) {
+        if (ok_ && curl_easy_setopt(easy_, option, value) != CURLE_OK) ok_ = false;
+    }
+    bool ok() const { return ok_; }
+
+private:
+    CURL* easy_;
+    bool ok_ = true;
+};
+
+bool appendLines(HeaderList& list, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+        if (!grown) return false;
+        list.release();
+        list.reset(grown);
+    }
+    return true;
+}
+
+bool isSendFailure(CURLcode code) {
+    switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:  // curl's own clock only runs the connect time-out
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PROXY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+ExchangeResponse setupFailure(ExchangeSetup step) {
+    ExchangeResponse response;
+    response.failure = ExchangeFailure::Setup;
+    response.failedSetup = step;
+    return response;
+}
+
+}  // namespace
+
+ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironment& environment) {
+    throwIfWorkerStopped();
+
+    MultiHandle multi(curl_multi_init(), curl_multi_cleanup);
+    EasyHandle easy(curl_easy_init(), curl_easy_cleanup);
+    if (!multi || !easy) return setupFailure(ExchangeSetup::Session);
+
+    Transfer transfer;
+    transfer.bodyLimit = request.bodyLimit;
+    transfer.stopToken = currentStopToken();
+
+    Setup session(easy.get());
+    session.option(CURLOPT_NOSIGNAL, 1L);
+    session.option(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    session.option(CURLOPT_PROTOCOLS_STR, "http,https");
+    session.option(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    session.option(CURLOPT_HEADERFUNCTION, onHeader);
+    session.option(CURLOPT_HEADERDATA, &transfer);
+    session.option(CURLOPT_WRITEFUNCTION, onBody);
+    session.option(CURLOPT_WRITEDATA, &transfer);
+    session.option(CURLOPT_NOPROGRESS, 0L);
+    session.option(CURLOPT_XFERINFOFUNCTION, onProgress);
+    session.option(CURLOPT_XFERINFODATA, &transfer);
+    session.option(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    // An empty proxy name also keeps curl from taking one from the environment.
+    const std::string proxyUrl = request.proxy.empty() ? std::string() : "http://" + request.proxy;
+    session.option(CURLOPT_PROXY, proxyUrl.c_str());
+    if (request.verifyCertificates) {
+        session.option(CURLOPT_SSL_VERIFYPEER, 1L);
+        session.option(CURLOPT_SSL_VERIFYHOST, 2L);
+        if (environment.trust) {
+            session.option(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
+            session.option(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+            session.option(CURLOPT_SSL_CTX_FUNCTION, installTrustStore);
+            session.option(CURLOPT_SSL_CTX_DATA, environment.trust->nativeStore());
+        }
+    } else {
+        session.option(CURLOPT_SSL_VERIFYPEER, 0L);
+        session.option(CURLOPT_SSL_VERIFYHOST, 0L);
+        session.option(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
+        session.option(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+    }
+    if (!session.ok()) return setupFailure(ExchangeSetup::Session);
+
+    Setup connection(easy.get());
+    connection.option(CURLOPT_URL, request.url.c_str());
+    connection.option(CURLOPT_PATH_AS_IS, 1L);  // the caller's path goes out as written
+    if (!connection.ok()) return setupFailure(ExchangeSetup::Connection);
+
+    Setup verb(easy.get());
+    const bool hasBody = request.verb == "POST" || (!request.body.empty() && request.verb != "HEAD");
+    if (request.verb == "HEAD") {
+        verb.option(CURLOPT_NOBODY, 1L);
+    } else if (request.verb == "POST") {
+        verb.option(CURLOPT_POST, 1L);  // a plain POST, so that a 302/303 turns into a GET
+    } else if (request.verb == "GET" && !hasBody) {
+        verb.option(CURLOPT_HTTPGET, 1L);
+    } else {
+        verb.option(CURLOPT_CUSTOMREQUEST, request.verb.c_str());
+    }
+    if (hasBody) {
+        verb.option(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        verb.option(CURLOPT_POSTFIELDS, request.body.data());
+    }
+    if (!verb.ok()) return setupFailure(ExchangeSetup::Request);
+
+    Setup timeouts(easy.get());
+    if (request.connectTimeout)
+        timeouts.option(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout->count()));
+    if (!timeouts.ok()) return setupFailure(ExchangeSetup::Timeouts);
+
+    Setup credentials(easy.get());
+    if (!request.user.empty() && !request.password.empty()) {
+        credentials.option(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        credentials.option(CURLOPT_USERNAME, request.user.c_str());
+        credentials.option(CURLOPT_PASSWORD, request.password.c_str());
+    }
+    if (!request.proxyUser.empty() && !request.proxyPassword.empty()) {
+        credentials.option(CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+        credentials.option(CURLOPT_PROXYUSERNAME, request.proxyUser.c_str());
+        credentials.option(CURLOPT_PROXYPASSWORD, request.proxyPassword.c_str());
+    }
+    if (!credentials.ok()) return setupFailure(ExchangeSetup::Credentials);
+
+    Setup redirects(easy.get());
+    redirects.option(CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+    redirects.option(CURLOPT_MAXREDIRS, 10L);
+    if (!redirects.ok()) return setupFailure(ExchangeSetup::Redirects);
+
+    // curl would add an Accept, a form Content-Type for any body and an Expect line of its own;
+    // an empty "Name:" line removes what the caller's set does not carry.
+    std::vector<std::string> suppressed;
+    if (!hasHeader(request.headerLines, "Accept")) suppressed.emplace_back("Accept:");
+    if (hasBody && !hasHeader(request.headerLines, "Content-Type")) suppressed.emplace_back("Content-Type:");
+    suppressed.emplace_back("Expect:");
+    HeaderList headers(nullptr, curl_slist_free_all);
+    HeaderList proxyHeaders(nullptr, curl_slist_free_all);
+    Setup headerSetup(easy.get());
+    if (!appendLines(headers, request.headerLines) || !appendLines(headers, suppressed) ||
+        !appendLines(proxyHeaders, request.proxyHeaderLines))
+        return setupFailure(ExchangeSetup::Headers);
+    headerSetup.option(CURLOPT_HTTPHEADER, headers.get());
+    headerSetup.option(CURLOPT_HEADEROPT, static_cast<long>(CURLHEADER_SEPARATE));
+    if (proxyHeaders) headerSetup.option(CURLOPT_PROXYHEADER, proxyHeaders.get());
+    if (!headerSetup.ok()) return setupFailure(ExchangeSetup::Headers);
+
+    if (curl_multi_add_handle(multi.get(), easy.get()) != CURLM_OK) return setupFailure(ExchangeSetup::Session);
+
+    bool timedOut = false;
+    bool connected = false;
+    Clock::time_point lastHook = Clock::now();
+    const auto wait = environment.whileWaiting ? kHookInterval : kStopCheckInterval;
+    int running = 1;
+    while (true) {
+        curl_multi_perform(multi.get(), &running);
+        if (!running) break;
+        if (transfer.stopToken.stopRequested()) {
+            transfer.stopped = true;
+            break;
+        }
+        if (!connected) {
+            curl_off_t pretransfer = 0;
+            curl_easy_getinfo(easy.get(), CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+            if (pretransfer > 0) {
+                connected = true;
+                transfer.lastActivity = Clock::now();
+            }
+        }
+        if (connected && request.idleTimeout && Clock::now() - transfer.lastActivity > *request.idleTimeout) {
+            timedOut = true;
+            break;
+        }
+        curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(wait.count()), nullptr);
+        if (environment.whileWaiting && Clock::now() - lastHook >= kHookInterval) {
+            environment.whileWaiting();
+            lastHook = Clock::now();
+        }
+    }
+
+    CURLcode code = CURLE_OK;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+        if (message->msg == CURLMSG_DONE) code = message->data.result;
+    }
+    curl_multi_remove_handle(multi.get(), easy.get());
+    if (transfer.stopped) throw WorkerStopped{};
+
+    ExchangeResponse response;
+    response.headerBlock = std::move(transfer.finalHead);
+    response.body = std::move(transfer.body);
+    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &response.status);
+    long proxyAnswer = 0;
+    curl_easy_getinfo(easy.get(), CURLINFO_HTTP_CONNECTCODE, &proxyAnswer);
+    const bool gotHead = !response.headerBlock.empty();
+
+    if (timedOut) {
+        response.failure = gotHead ? ExchangeFailure::BrokenBody : ExchangeFailure::NoResponse;
+        response.error = "no data within the time-out";
+    } else if (transfer.tooLarge) {
+        response.failure = ExchangeFailure::BodyTooLarge;
+        response.error = "body larger than the limit";
+    } else if (code != CURLE_OK) {
+        response.error = curl_easy_strerror(code);
+        if (gotHead)
+            response.failure = ExchangeFailure::BrokenBody;
+        else if (isSendFailure(code) || proxyAnswer >= 300)
+            response.failure = ExchangeFailure::Send;
+        else
+            response.failure = ExchangeFailure::NoResponse;
+    } else if (!gotHead) {
+        response.failure = ExchangeFailure::NoResponse;
+    }
+    if (!gotHead) response.status = 0;
+    return response;
+}
+
+}  // namespace qingsun

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace qingsun {
+
+class TrustStore;
+
+// What the request routines take from the program around them rather than from their caller's
+// arguments. One environment lives as long as the program's context and may be shared by all
+// threads; only whileWaiting is tied to the thread that installed it.
+struct RequestEnvironment {
+    // Called every few milliseconds (about 15) while a transfer is waiting on the network. The
+    // front end installs it for requests made on the user-interface thread so that the window
+    // keeps painting; it must not run user input handlers.
+    std::function<void()> whileWaiting;
+
+    // Certificate authorities for the routines that check certificates: the system's, plus an
+    // extra one from the configuration. Null means the system's alone, loaded per request.
+    std::shared_ptr<const TrustStore> trust;
+};
+
+}  // namespace qingsun
