@@ -25,7 +25,8 @@ Place undefinedValue() { return {Place::Kind::Undefined, {}}; }
 // Duplicate names: the last one wins, as it does when the text is read as a script object.
 Place memberOf(const element& object, std::string_view name) {
     Place found = undefinedValue();
-    for (const auto field : object.get_object().value_unsafe()) {
+    const simdjson::dom::object fields = object.get_object().value_unsafe();
+    for (const auto field : fields) {
         if (field.key == name) found = {Place::Kind::Value, field.value};
     }
     return found;
@@ -90,8 +91,9 @@ struct JsonDocument::State {
     simdjson::dom::parser parser;
     std::optional<element> root;  // empty before a successful load
 
+    // A document that failed to load reads as null.
     Place at(std::string_view path) const {
-        if (!root) return failed();
+        if (!root) return path.empty() ? undefinedValue() : failed();
         return follow(*root, path);
     }
 };

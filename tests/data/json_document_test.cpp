@@ -1,0 +1,146 @@
+#include "data/json_document.h"
+
+#include <gtest/gtest.h>
+
+namespace qingsun {
+namespace {
+
+class SearchAnswer : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(document.load(R"({"listItem":[{"title":"A","sold":5,"isP4p":true,"price":12.30},)"
+                                  R"({"title":"B","nick":"店","isB2c":"0","loc":null}],)"
+                                  R"("total":3.0,"big":12345678901234,"small":0.00001,"neg":-7,)"
+                                  R"("flag":false,"nested":{"a":[1,"x",{"b":null}]},"0":"zero","dup":1,"dup":2})"));
+    }
+
+    JsonDocument document;
+};
+
+TEST_F(SearchAnswer, ReadsTextsByPath) {
+    struct Case {
+        std::string_view path, expected;
+    };
+    const Case cases[] = {
+        {"listItem[0].title", "A"},
+        {"listItem[0].sold", "5"},
+        {"listItem[1].sold", ""},
+        {"listItem[7].title", ""},
+        {"listItem[1].nick", "店"},
+        {"listItem[1].isB2c", "0"},
+        {"listItem[1].loc", ""},
+        {"listItem[0].isP4p", "True"},
+        {"flag", "False"},
+        {"listItem[0].price", "12.3"},
+        {"total", "3"},
+        {"big", "1.234567890123e+13"},
+        {"small", "1e-05"},
+        {"neg", "-7"},
+        {".total", "3"},
+        {"nested.a[1]", "x"},
+        {"nested.a", R"([1,"x",{"b":null}])"},
+        {"nested.a[2]", R"({"b":null})"},
+        {"nested.a[2].b", ""},
+        {"dup", "2"},
+        {"missing.deeper", ""},
+        {"listItem[0].title.length", ""},
+        {"listItem[", ""},
+        {"listItem[x]", ""},
+        {"listItem..title", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path));
+        EXPECT_EQ(document.textAt(c.path), c.expected);
+    }
+}
+
+TEST_F(SearchAnswer, CountsAndTellsKinds) {
+    EXPECT_EQ(document.countAt("listItem"), 2);
+    EXPECT_EQ(document.countAt("listItem[0]"), 4);
+    EXPECT_EQ(document.countAt("nested.a"), 3);
+    EXPECT_EQ(document.countAt("total"), 0);
+    EXPECT_EQ(document.countAt("missing"), 0);
+    EXPECT_EQ(document.countAt(""), 10);
+
+    struct Case {
+        std::string_view path;
+        JsonKind kind;
+    };
+    const Case cases[] = {
+        {"listItem", JsonKind::Array},          {"listItem[0]", JsonKind::Object},
+        {"listItem[0].title", JsonKind::String}, {"listItem[0].sold", JsonKind::Number},
+        {"flag", JsonKind::Boolean},             {"listItem[1].loc", JsonKind::Null},
+        {"missing", JsonKind::Null},             {"listItem[9]", JsonKind::Null},
+        {"missing.deeper", JsonKind::Other},     {"listItem[1].loc.x", JsonKind::Other},
+        {"total.x", JsonKind::Null},             {"listItem]", JsonKind::Other},
+        {"", JsonKind::Object},                  {"[0]", JsonKind::String},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path));
+        EXPECT_EQ(document.typeAt(c.path), c.kind);
+    }
+}
+
+TEST(JsonDocument, ReadsAnArrayAnswerByLeadingIndex) {
+    JsonDocument document;
+    ASSERT_TRUE(document.load(R"([{"create":"1552000000"},{"id":7}])"));
+    EXPECT_EQ(document.countAt(""), 2);
+    EXPECT_EQ(document.textAt("[0].create"), "1552000000");
+    EXPECT_EQ(document.textAt("[1].id"), "7");
+    EXPECT_EQ(document.typeAt("[1].id"), JsonKind::Number);
+    EXPECT_EQ(document.textAt("[2].id"), "");
+}
+
+TEST(JsonDocument, RefusesWhatIsNotJson) {
+    const std::string_view texts[] = {
+        "",
+        "null",
+        " null ",
+        "<html><body>502 Bad Gateway</body></html>",
+        "{'a':1}",
+        "{a:1}",
+        "{\"a\":undefined}",
+        "[1,2,]",
+        "{\"a\":1} trailing",
+        "{\"a\":\"\xFF\"}",
+        "jsonp2122({\"a\":1})",
+    };
+    for (const std::string_view text : texts) {
+        SCOPED_TRACE(std::string(text));
+        JsonDocument document;
+        EXPECT_FALSE(document.load(text));
+        EXPECT_EQ(document.countAt("listItem"), 0);
+        EXPECT_EQ(document.countAt(""), 0);
+        EXPECT_EQ(document.textAt("a"), "");
+        // The document reads as null: the root is null, anything below it cannot be reached.
+        EXPECT_EQ(document.typeAt(""), JsonKind::Null);
+        EXPECT_EQ(document.typeAt("a"), JsonKind::Other);
+    }
+}
+
+TEST(JsonDocument, EveryLoadStartsFresh) {
+    JsonDocument document;
+    ASSERT_TRUE(document.load(R"({"listItem":[1,2,3],"only":"first"})"));
+    ASSERT_TRUE(document.load(R"({"listItem":[1]})"));
+    EXPECT_EQ(document.countAt("listItem"), 1);
+    EXPECT_EQ(document.textAt("only"), "");
+
+    EXPECT_FALSE(document.load("{broken"));
+    EXPECT_EQ(document.countAt("listItem"), 0);
+
+    // Scalars are documents too; only null is refused.
+    EXPECT_TRUE(document.load("\"text\""));
+    EXPECT_EQ(document.textAt(""), "text");
+    EXPECT_TRUE(document.load("0"));
+    EXPECT_EQ(document.textAt(""), "0");
+}
+
+TEST(JsonDocument, KeepsEveryCharacterOfStrings) {
+    JsonDocument document;
+    ASSERT_TRUE(document.load(R"({"t":"\u4e2d😀\"\\\n","u":"\ud83d\ude00"})"));
+    EXPECT_EQ(document.textAt("t"), "中😀\"\\\n");
+    EXPECT_EQ(document.textAt("u"), "😀");
+}
+
+}  // namespace
+}  // namespace qingsun
