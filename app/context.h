@@ -8,6 +8,7 @@
 namespace qingsun {
 
 struct Config;
+struct RequestEnvironment;
 
 // The item page state shared by the item-details handlers and the image download worker.
 struct ItemContentState {
@@ -22,10 +23,12 @@ struct ProcessState {
     ItemContentState itemContent;
 };
 
-// What every handler gets: the windows, the configuration and the process-wide state.
+// What every handler gets: the windows, the configuration, what the request routines need
+// from the program, and the process-wide state.
 struct AppContext {
     Controls& controls;
     const Config& config;
+    const RequestEnvironment& network;
     ProcessState& state;
 };
 

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "app/host_files.h"
 #include "net/read_url.h"
@@ -114,9 +115,9 @@ InMemoryControls::ControlState InMemoryControls::snapshot(ControlRef control) co
     return at(control);
 }
 
-std::optional<InMemoryControls::ShownMenu> InMemoryControls::lastShownMenu() const {
+std::optional<InMemoryControls::ShownMenu> InMemoryControls::takeShownMenu() {
     auto lock = enter();
-    return lastMenu_;
+    return std::exchange(lastMenu_, std::nullopt);
 }
 
 std::string InMemoryControls::clipboardText() const {

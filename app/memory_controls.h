@@ -64,7 +64,8 @@ public:
 
     // What the user sees.
     ControlState snapshot(ControlRef control) const;
-    std::optional<ShownMenu> lastShownMenu() const;
+    // The popup menu shown since the last call, if any; it is closed by taking it.
+    std::optional<ShownMenu> takeShownMenu();
     std::string clipboardText() const;
     bool waitForWorkers(std::chrono::milliseconds timeout);
 

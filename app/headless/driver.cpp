@@ -134,9 +134,10 @@ void HeadlessDriver::perform(const std::string& action, const std::string& argum
                 throw Failure{"no row " + *value + " in " + name};
             controls_.listSelectRow({current_, name}, *row);
         }
+        controls_.takeShownMenu();
         raise(name, EventKind::RightClick);
     } else if (action == "--menu") {
-        auto shown = controls_.lastShownMenu();
+        auto shown = controls_.takeShownMenu();
         if (!shown || std::find(shown->items.begin(), shown->items.end(), argument) == shown->items.end())
             throw Failure{"no menu item " + argument + " is shown"};
         raise(argument, EventKind::MenuChosen, shown->name);

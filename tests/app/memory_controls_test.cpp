@@ -24,7 +24,7 @@ protected:
         },
         [this](std::string_view menu) {
             controls.popupMenu(menu);
-            return controls.lastShownMenu()->items;
+            return controls.takeShownMenu()->items;
         }};
 };
 
