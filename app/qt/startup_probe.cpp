@@ -29,6 +29,7 @@ bool StartupProbe::eventFilter(QObject*, QEvent* event) {
         painted_ = true;
         const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_);
         std::printf("first-paint-ms %.1f\n", elapsed.count());
+        std::fflush(stdout);
         QTimer::singleShot(idle_, [] {
             std::printf("idle-rss-kb %ld\n", residentKilobytes());
             std::fflush(stdout);
