@@ -53,16 +53,20 @@ std::string normalizeSetCookieNames(std::string_view headerBlock) {
 
 std::string cookiesFromHeaders(std::string_view headerBlock) {
     const std::string block = normalizeSetCookieNames(headerBlock);
-    std::vector<std::string> items;
+    std::vector<std::string_view> items;
     for (const std::string_view line : splitItems(block, "\r\n")) {
-        if (line.find(kSetCookie) == std::string_view::npos) continue;
-        if (line.find(';') == std::string_view::npos) {
-            items.emplace_back(trimSpaces(replacePairs(line, {{"Set-Cookie:", ""}})));
-        } else {
-            items.emplace_back(trimSpaces(textBetween(line, "Set-Cookie:", ";")));
-        }
+        // Only a Set-Cookie header counts: a line that merely mentions the name (for example
+        // "Access-Control-Expose-Headers: Set-Cookie") sets no cookie.
+        const std::string_view header = trimSpaces(line);
+        if (!header.starts_with(kSetCookie)) continue;
+        const std::string_view rest = trimSpaces(header.substr(kSetCookie.size()));
+        if (!rest.starts_with(':')) continue;
+        // The cookie is the value up to its first attribute; a header without one adds nothing.
+        const std::string_view value = rest.substr(1);
+        const std::string_view item = trimSpaces(value.substr(0, value.find(';')));
+        if (!item.empty()) items.push_back(item);
     }
-    return joinItems(std::vector<std::string_view>(items.begin(), items.end()), "; ");
+    return joinItems(items, "; ");
 }
 
 std::string mergeCookies(std::string& oldCookies, std::string& newCookies) {

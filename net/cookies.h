@@ -12,8 +12,9 @@ namespace qingsun {
 // wire. Request routines hand this form to callers that ask for the response headers.
 std::string normalizeSetCookieNames(std::string_view headerBlock);
 
-// The cookies set by one response, in header order, attributes (path, domain, expiry ...)
-// dropped: "t=9; u=1". Empty when the block sets none.
+// The cookies set by the Set-Cookie headers of one response (any letter case), in header
+// order, attributes (path, domain, expiry ...) dropped: "t=9; u=1". A header with an empty
+// value adds nothing; the text is empty when the block sets no cookie.
 std::string cookiesFromHeaders(std::string_view headerBlock);
 
 // Folds newly received cookies into an older cookie text and returns the merged text.

@@ -65,6 +65,11 @@ TEST(CookiesFromHeaders, CollectsSetCookieLinesInOrder) {
         {"expiry with a comma", "Set-Cookie: s=1; expires=Wed, 01 Jan 2031 00:00:00 GMT; HttpOnly", "s=1"},
         {"value with '='", "Set-Cookie: k=a=b; path=/", "k=a=b"},
         {"Chinese value", "Set-Cookie: 名=值", "名=值"},
+        {"space before the colon", "Set-Cookie : w=1; path=/", "w=1"},
+        {"a header that only names Set-Cookie", "Access-Control-Expose-Headers: Set-Cookie\r\nX: Set-Cookie: z=1",
+         ""},
+        {"empty values add nothing", "Set-Cookie:\r\nSet-Cookie: ; path=/\r\nSet-Cookie: e=5", "e=5"},
+        {"';' before the header name", "X: a;b\r\nSet-Cookie: f=6", "f=6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

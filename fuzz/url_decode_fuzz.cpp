@@ -1,0 +1,37 @@
+// Percent-decoding of server answers: never crashes, always yields valid UTF-8, and undoes
+// percent-encoding.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "net/url_codec.h"
+#include "net/utf8.h"
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    using qingsun::sanitizeUtf8;
+
+    for (const bool fromUtf8 : {true, false}) {
+        const std::string decoded = qingsun::urlDecode(text, fromUtf8);
+        check(sanitizeUtf8(decoded) == decoded);
+        check(decoded.size() <= text.size() * 3);
+    }
+
+    // Every byte escaped, then decoded: the valid UTF-8 form of the text, without zero bytes.
+    std::string withoutZeros(text);
+    std::erase(withoutZeros, '\0');
+    const std::string expected = sanitizeUtf8(withoutZeros);
+    check(qingsun::urlDecode(qingsun::urlEncode(text, false, true), true) == expected);
+    check(qingsun::urlDecode(qingsun::urlEncode(text, true, true), true) == expected);
+    return 0;
+}
