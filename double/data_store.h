@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qingsun::fake {
+
+struct SearchKeyword {
+    std::string text;
+    int pages = 0;
+    int index = 0;  // its place in the file, which numbers its items
+};
+
+struct SuggestStem {
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> suggestions;  // keyword, search volume
+    std::vector<std::pair<std::string, std::string>> hotTags;      // name, type ("hot" or "")
+};
+
+struct ItemEntry {
+    bool tmall = false;
+    std::string id;
+    std::string title;
+    std::string seller;
+    std::vector<std::string> images;
+    std::vector<std::string> descriptionImages;
+    int reviews = 0;
+};
+
+// Members of one profile in the order the service writes them.
+using AccountFields = std::vector<std::pair<std::string, std::string>>;
+
+struct ShelfEntry {
+    std::string id, create, start, end, title, img;
+};
+
+// Everything the double answers from files in its data folder.
+struct DataStore {
+    std::vector<SearchKeyword> keywords;
+    std::vector<SuggestStem> stems;
+    std::vector<ItemEntry> items;
+    std::map<std::string, AccountFields> accounts;
+    std::vector<ShelfEntry> shelf;
+    std::map<std::string, std::string> images;  // file name to bytes
+    std::string version;
+    std::string notice;  // UTF-8; served as GBK
+
+    const ItemEntry* item(const std::string& id, bool tmall) const;
+    const ItemEntry* itemById(const std::string& id) const;
+    // The bytes for an image name: its own file when there is one, else one of the same kind.
+    const std::string* image(const std::string& name) const;
+};
+
+// Reads the data folder; false with a message naming the file when something is missing or wrong.
+bool loadDataStore(const std::filesystem::path& folder, DataStore& store, std::string& error);
+
+}  // namespace qingsun::fake
