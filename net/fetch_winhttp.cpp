@@ -140,7 +140,8 @@ WinHttpResult fetchUrlWinHttp(std::string_view url, const WinHttpOptions& option
     request.proxy = options.proxy.value_or("");
     request.proxyUser = options.proxyUser.value_or("");
     request.proxyPassword = options.proxyPassword.value_or("");
-    for (std::string_view line : splitHeaderLines(requestHeaderText(options, cookies))) {
+    const std::string headerText = requestHeaderText(options, cookies);
+    for (std::string_view line : splitHeaderLines(headerText)) {
         if (!isSendableHeaderLine(line)) return failed(710, options);
         request.headerLines.emplace_back(line);
     }

@@ -128,7 +128,6 @@ bool appendLines(HeaderList& list, const std::vector<std::string>& lines) {
 
 bool isSendFailure(CURLcode code) {
     switch (code) {
-    case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT:
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_RESOLVE_HOST:

@@ -1,0 +1,192 @@
+#include "tests/support/double_process.h"
+
+#include <curl/curl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <simdjson.h>
+
+#include "net/base64.h"
+#include "net/trust_store.h"
+#include "net/url_codec.h"
+
+extern char** environ;
+
+namespace qingsun {
+
+namespace {
+
+constexpr std::chrono::seconds kStartDeadline{30};
+
+size_t collect(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Waits for the "ready" line on the double's standard output.
+bool waitForReady(int output) {
+    const auto deadline = std::chrono::steady_clock::now() + kStartDeadline;
+    std::string seen;
+    char buffer[256];
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd watch{output, POLLIN, 0};
+        if (poll(&watch, 1, 100) <= 0) continue;
+        const ssize_t got = read(output, buffer, sizeof buffer);
+        if (got <= 0) return false;
+        seen.append(buffer, static_cast<size_t>(got));
+        if (seen.find("ready\n") != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+DoubleProcess::DoubleProcess() {
+    const char* program = std::getenv("QINGSUN_DOUBLE");
+    if (!program || !*program) throw std::runtime_error("QINGSUN_DOUBLE names no qingsun-double program");
+    std::string pattern = (std::filesystem::temp_directory_path() / "qingsun-double-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    folder_ = pattern;
+    configFile_ = folder_ / "sandbox.toml";
+    const std::string sitesFile = (folder_ / "sites.txt").string();
+    const std::string stateFolder = (folder_ / "state").string();
+    const std::string configFile = configFile_.string();
+
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) throw std::runtime_error("cannot make a pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    const char* arguments[] = {program, "--port-base", "0", "--state-dir", stateFolder.c_str(), "--config-out",
+                               configFile.c_str(), "--sites-out", sitesFile.c_str(), nullptr};
+    const int spawned = posix_spawn(&pid_, program, &actions, nullptr, const_cast<char* const*>(arguments), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    const bool ready = spawned == 0 && waitForReady(pipeEnds[0]);
+    close(pipeEnds[0]);
+    if (!ready) {
+        if (spawned == 0) kill(pid_, SIGKILL), waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        throw std::runtime_error(std::string("qingsun-double did not get ready: ") + program);
+    }
+
+    std::istringstream lines(readFile(sitesFile));
+    std::string name, address;
+    while (lines >> name >> address) sites_.emplace_back(name, address);
+    ConfigLoad load = loadConfigFile(configFile_);
+    if (!load.config) throw std::runtime_error("the double's configuration does not load: " + load.error);
+    config_ = *load.config;
+    TrustStoreLoad trust = loadTrustStore(config_.tls.caFile);
+    if (!trust.error.empty()) throw std::runtime_error(trust.error);
+    environment_.trust = trust.store;
+}
+
+DoubleProcess::~DoubleProcess() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+std::string DoubleProcess::host(std::string_view site) const {
+    for (const auto& [name, address] : sites_)
+        if (name == site) return address;
+    throw std::runtime_error("the double has no site " + std::string(site));
+}
+
+std::string DoubleProcess::url(std::string_view site, std::string_view path) const {
+    const bool plain = site == "control" || site == "maker" || site == "ip_lookup" || site == "plain" || site == "proxy";
+    return std::string(plain ? "http://" : "https://") + host(site) + std::string(path);
+}
+
+std::string DoubleProcess::control(std::string_view method, const std::string& pathAndQuery, const std::string& body) const {
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    std::string answer;
+    const std::string address = "http://" + host("control") + pathAndQuery;
+    const std::string verb(method);
+    curl_easy_setopt(curl.get(), CURLOPT_URL, address.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, verb.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_PROXY, "");
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &answer);
+    if (verb == "POST") {
+        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body.data());
+    }
+    long status = 0;
+    if (curl_easy_perform(curl.get()) != CURLE_OK ||
+        (curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status), status != 200))
+        throw std::runtime_error("the double's control API refused " + verb + " " + pathAndQuery + ": " + answer);
+    return answer;
+}
+
+std::vector<SeenRequest> DoubleProcess::requests(std::string_view site) const {
+    const std::string json =
+        control("GET", "/__double/requests" + (site.empty() ? std::string() : "?site=" + std::string(site)));
+    simdjson::dom::parser parser;
+    std::vector<SeenRequest> seen;
+    for (simdjson::dom::element element : parser.parse(json).get_array()) {
+        SeenRequest request;
+        request.site = std::string(std::string_view(element["site"]));
+        request.port = static_cast<int>(int64_t(element["port"]));
+        request.tls = bool(element["tls"]);
+        const std::string head = base64Decode(std::string_view(element["head_base64"]));
+        request.body = base64Decode(std::string_view(element["body_base64"]));
+        std::size_t from = 0;
+        for (std::size_t end; (end = head.find("\r\n", from)) != std::string::npos; from = end + 2) {
+            if (from == 0)
+                request.requestLine = head.substr(0, end);
+            else
+                request.headerLines.push_back(head.substr(from, end - from));
+        }
+        seen.push_back(std::move(request));
+    }
+    return seen;
+}
+
+void DoubleProcess::clearRequests() const { control("DELETE", "/__double/requests"); }
+
+void DoubleProcess::setFault(std::string_view path, std::string_view kind, const FaultOptions& options) const {
+    std::string query = "/__double/fault?path=" + urlEncode(path, true, true) + "&kind=" + std::string(kind);
+    if (!options.site.empty()) query += "&site=" + options.site;
+    if (options.milliseconds) query += "&ms=" + std::to_string(options.milliseconds);
+    if (options.status) query += "&status=" + std::to_string(options.status);
+    if (options.times >= 0) query += "&times=" + std::to_string(options.times);
+    control("POST", query, options.body);
+}
+
+void DoubleProcess::clearFaults() const { control("DELETE", "/__double/fault"); }
+
+std::unique_ptr<DoubleProcess> DoubleTest::service_;
+
+void DoubleTest::SetUpTestSuite() {
+    if (!service_) service_ = std::make_unique<DoubleProcess>();
+}
+
+void DoubleTest::TearDownTestSuite() { service_.reset(); }
+
+void DoubleTest::SetUp() {
+    service_->clearRequests();
+    service_->clearFaults();
+}
+
+}  // namespace qingsun
