@@ -1,0 +1,142 @@
+#include "net/fetch_inet.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "net/code_page.h"
+#include "net/worker_stop.h"
+#include "tests/support/double_process.h"
+
+namespace qingsun {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr const char* kAgent = "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
+
+class FetchUrlInetTest : public DoubleTest {
+protected:
+    InetResult fetch(const std::string& url, const InetOptions& options = {}) const {
+        return fetchUrlInet(url, options, service().environment());
+    }
+    SeenRequest onlyRequest(const std::string& site) const {
+        const std::vector<SeenRequest> seen = service().requests(site);
+        EXPECT_EQ(seen.size(), 1u);
+        return seen.empty() ? SeenRequest{} : seen.front();
+    }
+};
+
+TEST_F(FetchUrlInetTest, AnAddressAloneSendsThreeDefaultLinesAndTheAgent) {
+    const std::string url = service().url("review_taobao", "/t/echo?x=1");
+    const InetResult result = fetch(url);
+    EXPECT_EQ(result.body, "ok");
+    EXPECT_EQ(result.headers, "Accept: */*\r\nReferer: " + url + "\r\nAccept-Language: zh-cn");
+    const SeenRequest request = onlyRequest("review_taobao");
+    EXPECT_EQ(request.requestLine, "GET /t/echo?x=1 HTTP/1.1");
+    EXPECT_THAT(request.headerLines, ElementsAre("Host: " + service().host("review_taobao"), "Accept: */*",
+                                                 "Referer: " + url, "Accept-Language: zh-cn", kAgent));
+}
+
+TEST_F(FetchUrlInetTest, AHostInCapitalsWithAPortAndNoPathRequestsTheRootOfTheLowerCasedHost) {
+    const std::string port = service().host("maker").substr(service().host("maker").find(':'));
+    EXPECT_THAT(fetch("http://LOCALHOST" + port).body, HasSubstr("404"));
+    const SeenRequest request = onlyRequest("maker");
+    EXPECT_EQ(request.requestLine, "GET / HTTP/1.1");
+    EXPECT_EQ(request.headerLines.front(), "Host: localhost" + port);
+}
+
+TEST_F(FetchUrlInetTest, TheCallersAgentLineInAnyCaseIsTheOnlyAgent) {
+    InetOptions options;
+    options.headers = "user-agent: mine";
+    fetch(service().url("maker", "/yz/bb2.txt"), options);
+    const std::vector<std::string> lines = onlyRequest("maker").headerLines;
+    EXPECT_THAT(lines, Contains("user-agent: mine"));
+    EXPECT_THAT(lines, Not(Contains(kAgent)));
+}
+
+TEST_F(FetchUrlInetTest, CookieTextsBecomeOneCookieLine) {
+    InetOptions pair;
+    pair.cookies = "k=1";
+    InetOptions line;
+    line.cookies = "Cookie: k=2";
+    fetch(service().url("maker", "/yz/bb2.txt"), pair);
+    fetch(service().url("maker", "/yz/bb2.txt"), line);
+    const std::vector<SeenRequest> seen = service().requests("maker");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].headerLines[4], "Cookie: k=1");
+    EXPECT_EQ(seen[1].headerLines[4], "Cookie: k=2");
+}
+
+TEST_F(FetchUrlInetTest, APostSendsTheBodyAsGbkAndLeavesItInBodyBytes) {
+    InetOptions options;
+    options.method = 1;
+    options.body = "abc";
+    const InetResult ascii = fetch(service().url("maker", "/t/echo-body"), options);
+    EXPECT_EQ(ascii.body, "abc");
+    EXPECT_EQ(ascii.bodyBytes, "abc");
+    EXPECT_THAT(service().requests("maker").back().headerLines,
+                Contains("Content-Type: application/x-www-form-urlencoded"));
+
+    options.body = "你";
+    options.headers = "Content-Type: text/plain";
+    const InetResult chinese = fetch(service().url("maker", "/t/echo-body"), options);
+    EXPECT_EQ(chinese.body, utf8ToGbk("你"));
+    EXPECT_THAT(service().requests("maker").back().headerLines,
+                Not(Contains("Content-Type: application/x-www-form-urlencoded")));
+
+    // A GET sends no body at all; method 8 is a GET.
+    options.method = 8;
+    fetch(service().url("maker", "/t/echo-body"), options);
+    EXPECT_EQ(service().requests("maker").back().requestLine, "GET /t/echo-body HTTP/1.1");
+    EXPECT_EQ(service().requests("maker").back().body, "");
+}
+
+TEST_F(FetchUrlInetTest, ALowerCaseCookieLineMergesIntoASuppliedEmptyText) {
+    InetOptions options;
+    options.cookies = "";
+    const InetResult result =
+        fetch(service().url("maker", "/t/headers?h=set-cookie%3A%20t%3D9%3B%20path%3D%2F"), options);
+    EXPECT_EQ(result.responseCookies, "t=9");
+    EXPECT_EQ(result.cookies, "t=9");
+    EXPECT_THAT(result.responseHeaders, HasSubstr("\r\nSet-Cookie: t=9; path=/\r\n"));
+}
+
+TEST_F(FetchUrlInetTest, ABadCertificateGivesAnEmptyBody) {
+    EXPECT_EQ(fetch(service().url("self_signed", "/t/echo")).body, "");
+    EXPECT_EQ(fetch(service().url("expired", "/t/echo")).body, "");
+    EXPECT_EQ(fetch(service().url("search", "/t/echo")).body, "ok");
+}
+
+TEST_F(FetchUrlInetTest, ABrokenTransferComesBackShort) {
+    service().setFault("/t/bytes", "reset_mid_body");
+    const InetResult result = fetch(service().url("maker", "/t/bytes?n=10000"));
+    EXPECT_EQ(result.body.size(), 5000u);
+    EXPECT_THAT(result.responseHeaders, ::testing::StartsWith("HTTP/1.1 200 OK\r\n"));
+}
+
+TEST_F(FetchUrlInetTest, WithoutTimeOutsAStalledRequestEndsWhenTheWorkerStops) {
+    service().setFault("/t/echo", "stall", lasting(20000));
+    auto flag = std::make_shared<std::atomic<bool>>(false);
+    auto outcome = std::async(std::launch::async, [&] {
+        setCurrentStopToken(StopToken(flag));
+        try {
+            fetch(service().url("maker", "/t/echo"));
+            return std::string("returned");
+        } catch (const WorkerStopped&) {
+            return std::string("stopped");
+        }
+    });
+    while (service().requests("maker").empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    flag->store(true);
+    EXPECT_EQ(outcome.get(), "stopped");
+}
+
+}  // namespace
+}  // namespace qingsun
