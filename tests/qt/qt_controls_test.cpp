@@ -6,7 +6,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <QTreeWidget>
+
 #include "app/qt/picture_box.h"
+#include "net/config.h"
+#include "net/request_environment.h"
 #include "app/qt/qt_controls.h"
 #include "tests/qt/qt_test_support.h"
 
@@ -116,6 +120,26 @@ TEST_F(QtControlsTest, PicturesDecodeOrClearButKeepTheirBytes) {
     controls.setPicture(box, "<html>404</html>");
     EXPECT_TRUE(picture->image().isNull());
     EXPECT_EQ(controls.getPicture(box), "<html>404</html>");
+}
+
+TEST_F(QtControlsTest, RightClickOnARowMakesItCurrentAndShowsTheListsPopup) {
+    Config config;
+    RequestEnvironment network;
+    ProcessState state;
+    AppContext context{controls, config, network, state};
+    controls.attach(context);
+    const ControlRef tags = mainControl("超级列表框1");
+    for (int i = 0; i < 3; ++i) controls.listAddRow(tags, std::nullopt, std::to_string(i + 1));
+    auto* list = qobject_cast<QTreeWidget*>(controls.window(WindowId::Main)->find("超级列表框1"));
+    controls.window(WindowId::Main)->root->show();
+    const QPoint onRow2 = list->visualItemRect(list->topLevelItem(2)).center();
+    auto items = capturePopup([&] { emit list->customContextMenuRequested(onRow2); });
+    EXPECT_EQ(items, std::vector<std::string>{"复制标签"});
+    EXPECT_EQ(controls.listCurrentRow(tags), 2);
+
+    auto* keywords = qobject_cast<QTreeWidget*>(controls.window(WindowId::Main)->find("超级列表框关键词1"));
+    items = capturePopup([&] { emit keywords->customContextMenuRequested(QPoint(5, 150)); });
+    EXPECT_EQ(items, std::vector<std::string>{"复制关键词"}) << "an empty area still opens the popup";
 }
 
 TEST_F(QtControlsTest, WaitWithEventsRunsWaitingEvents) {
