@@ -1,6 +1,8 @@
 #include "net/cookies.h"
 
+#include <functional>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "net/text.h"
@@ -31,6 +33,31 @@ std::vector<std::string_view> splitItems(std::string_view text, std::string_view
     }
     return pieces;
 }
+
+// Remembers texts already met. A cookie text holds a few dozen items, where comparing hashes
+// in a plain list is fastest; a hostile header block with thousands switches to a hash set so
+// that merging stays linear.
+class SeenTexts {
+public:
+    // True when the text was not seen before.
+    bool insert(std::string_view text) {
+        if (!set_.empty()) return set_.insert(text).second;
+        const std::size_t hash = std::hash<std::string_view>{}(text);
+        for (const auto& [seenHash, seen] : list_) {
+            if (seenHash == hash && seen == text) return false;
+        }
+        list_.emplace_back(hash, text);
+        if (list_.size() > kListLimit) {
+            for (const auto& entry : list_) set_.insert(entry.second);
+        }
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kListLimit = 128;
+    std::vector<std::pair<std::size_t, std::string_view>> list_;
+    std::unordered_set<std::string_view> set_;
+};
 
 std::string_view cookieName(std::string_view item) {
     return trimSpaces(item.substr(0, item.find('=')));
@@ -73,12 +100,11 @@ std::string mergeCookies(std::string& oldCookies, std::string& newCookies) {
     oldCookies = removeSpaces(oldCookies);
     newCookies = removeSpaces(newCookies);
 
-    // Sets keep a hostile header block with thousands of cookies from turning quadratic.
     std::vector<std::string_view> result = splitItems(newCookies, ";");
-    std::unordered_set<std::string_view> names;
+    SeenTexts names;
     for (const std::string_view item : result) names.insert(cookieName(item));
     for (const std::string_view oldItem : splitItems(oldCookies, ";")) {
-        if (names.insert(cookieName(oldItem)).second) result.push_back(oldItem);
+        if (names.insert(cookieName(oldItem))) result.push_back(oldItem);
     }
     std::erase_if(result, [](std::string_view item) { return item.ends_with(kDeletionMarker); });
 
@@ -89,9 +115,9 @@ std::string mergeCookies(std::string& oldCookies, std::string& newCookies) {
 
 std::string removeDuplicateItems(std::string_view list, std::string_view separator) {
     std::vector<std::string_view> kept;
-    std::unordered_set<std::string_view> seen;
+    SeenTexts seen;
     for (const std::string_view piece : splitItems(list, separator)) {
-        if (seen.insert(piece).second) kept.push_back(piece);
+        if (seen.insert(piece)) kept.push_back(piece);
     }
     return joinItems(kept, separator);
 }

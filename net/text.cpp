@@ -110,7 +110,14 @@ std::string_view trimSpaces(std::string_view text) {
 std::string removeSpaces(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Copy the run up to the next byte that can start a space in one piece.
+        std::size_t run = i;
+        while (run < text.size() && text[run] != ' ' && text[run] != kIdeographicSpace[0]) ++run;
+        out.append(text, i, run - i);
+        i = run;
+        if (i >= text.size()) break;
         if (text[i] == ' ') {
             ++i;
         } else if (text.compare(i, kIdeographicSpace.size(), kIdeographicSpace) == 0) {

@@ -1,5 +1,7 @@
 #include "net/url_codec.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "net/code_page.h"
@@ -10,12 +12,18 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+constexpr auto kHexValues = [] {
+    std::array<signed char, 256> values{};
+    values.fill(-1);
+    for (int i = 0; i < 10; ++i) values['0' + i] = static_cast<signed char>(i);
+    for (int i = 0; i < 6; ++i) {
+        values['A' + i] = static_cast<signed char>(10 + i);
+        values['a' + i] = static_cast<signed char>(10 + i);
+    }
+    return values;
+}();
+
+int hexValue(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
 
 bool isSafe(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
@@ -46,13 +54,20 @@ std::string urlEncode(std::string_view text, bool keepSafe, bool toUtf8) {
 }
 
 std::string urlDecode(std::string_view text, bool fromUtf8) {
-    std::string out;
-    out.reserve(text.size());
+    // Decoding never lengthens the text, so the bytes are written straight into place.
+    std::string out(text.size(), '\0');
+    char* write = out.data();
     std::string gbkRun;  // escaped GBK bytes waiting for conversion (only without fromUtf8)
     const auto flushGbk = [&] {
         if (gbkRun.empty()) return;
-        out.append(gbkToUtf8(gbkRun));
+        const std::string converted = gbkToUtf8(gbkRun);
         gbkRun.clear();
+        // Each GBK byte came from a three-byte escape and turns into at most three UTF-8
+        // bytes, so the text fits in what was read; the check only guards that reasoning.
+        const std::size_t used = static_cast<std::size_t>(write - out.data());
+        if (used + converted.size() > out.size()) out.resize(used + converted.size() + (text.size() - used));
+        write = out.data() + used;
+        write = std::copy(converted.begin(), converted.end(), write);
     };
 
     std::size_t at = 0;
@@ -62,16 +77,18 @@ std::string urlDecode(std::string_view text, bool fromUtf8) {
                                           : text.size();
         if (percent > at) {
             flushGbk();
-            out.append(text, at, percent - at);
+            write = std::copy(text.data() + at, text.data() + percent, write);
         }
         if (percent == text.size()) break;
 
         at = percent + 1;
-        if (at + 2 <= text.size() && hexValue(text[at]) >= 0 && hexValue(text[at + 1]) >= 0) {
-            const char byte = static_cast<char>(hexValue(text[at]) * 16 + hexValue(text[at + 1]));
+        const int high = at < text.size() ? hexValue(text[at]) : -1;
+        const int low = at + 1 < text.size() ? hexValue(text[at + 1]) : -1;
+        if (high >= 0 && low >= 0) {
+            const char byte = static_cast<char>(high * 16 + low);
             at += 2;
             if (byte == '\0') continue;
-            if (fromUtf8) out.push_back(byte);
+            if (fromUtf8) *write++ = byte;
             else gbkRun.push_back(byte);
             continue;
         }
@@ -79,7 +96,8 @@ std::string urlDecode(std::string_view text, bool fromUtf8) {
         for (int taken = 0; taken < 2 && at < text.size(); ++taken) at = afterCharacter(text, at);
     }
     flushGbk();
-    return sanitizeUtf8(out);
+    out.resize(static_cast<std::size_t>(write - out.data()));
+    return sanitizeUtf8(std::move(out));
 }
 
 }  // namespace qingsun

@@ -1,5 +1,7 @@
 #include "net/utf8.h"
 
+#include <simdjson.h>
+
 namespace qingsun {
 namespace {
 
@@ -57,7 +59,18 @@ void appendUtf8(std::string& out, char32_t codePoint) {
     }
 }
 
+bool isValidUtf8(std::string_view text) {
+    // The JSON parser's validator checks gigabytes a second.
+    return simdjson::validate_utf8(text.data(), text.size());
+}
+
+std::string sanitizeUtf8(std::string&& text) {
+    if (isValidUtf8(text)) return std::move(text);
+    return sanitizeUtf8(std::string_view(text));
+}
+
 std::string sanitizeUtf8(std::string_view text) {
+    if (isValidUtf8(text)) return std::string(text);
     std::string out;
     out.reserve(text.size());
     std::size_t at = 0;

@@ -21,7 +21,11 @@ Utf8Step decodeUtf8(std::string_view text, std::size_t at);
 // Appends the UTF-8 form of a code point; surrogates and values past U+10FFFF become U+FFFD.
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// Whether the whole text is valid UTF-8.
+bool isValidUtf8(std::string_view text);
+
 // The text with every invalid byte sequence replaced by U+FFFD.
 std::string sanitizeUtf8(std::string_view text);
+std::string sanitizeUtf8(std::string&& text);
 
 }  // namespace qingsun

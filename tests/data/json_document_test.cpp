@@ -41,7 +41,7 @@ TEST_F(SearchAnswer, ReadsTextsByPath) {
         {"nested.a", R"([1,"x",{"b":null}])"},
         {"nested.a[2]", R"({"b":null})"},
         {"nested.a[2].b", ""},
-        {"dup", "2"},
+        {"dup", "1"},
         {"missing.deeper", ""},
         {"listItem[0].title.length", ""},
         {"listItem[", ""},
@@ -78,6 +78,23 @@ TEST_F(SearchAnswer, CountsAndTellsKinds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path));
         EXPECT_EQ(document.typeAt(c.path), c.kind);
+    }
+}
+
+TEST_F(SearchAnswer, ReadsTheSameInAnyOrder) {
+    // The reader remembers the last object and array it walked; the order of reads must not
+    // change what they give.
+    const std::string paths[] = {"listItem[1].title", "listItem[0].title", "listItem[0].sold", "listItem[1].nick",
+                                 "listItem[0].nick",  "listItem[1]",       "listItem[0]",      "nested.a[2].b",
+                                 "nested.a[1]",       "nested.a[0]",       "listItem[2].title", "listItem[1].title",
+                                 "listItem.title",    "nested[0]",         "0",                "[0]"};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        JsonDocument fresh;
+        ASSERT_TRUE(fresh.load(document.textAt("")));
+        EXPECT_EQ(document.textAt(path), fresh.textAt(path));
+        EXPECT_EQ(document.typeAt(path), fresh.typeAt(path));
+        EXPECT_EQ(document.countAt(path), fresh.countAt(path));
     }
 }
 
@@ -120,9 +137,12 @@ TEST(JsonDocument, RefusesWhatIsNotJson) {
 
 TEST(JsonDocument, EveryLoadStartsFresh) {
     JsonDocument document;
-    ASSERT_TRUE(document.load(R"({"listItem":[1,2,3],"only":"first"})"));
-    ASSERT_TRUE(document.load(R"({"listItem":[1]})"));
+    ASSERT_TRUE(document.load(R"({"listItem":[{"t":"a"},{"t":"b"}],"only":"first"})"));
+    EXPECT_EQ(document.textAt("listItem[1].t"), "b");
+    ASSERT_TRUE(document.load(R"({"listItem":[{"t":"c"}]})"));
     EXPECT_EQ(document.countAt("listItem"), 1);
+    EXPECT_EQ(document.textAt("listItem[0].t"), "c");
+    EXPECT_EQ(document.textAt("listItem[1].t"), "");
     EXPECT_EQ(document.textAt("only"), "");
 
     EXPECT_FALSE(document.load("{broken"));
