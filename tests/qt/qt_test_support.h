@@ -5,7 +5,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "tests/support/controls_contract.h"
@@ -16,6 +19,9 @@ namespace qingsun::testing {
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        // Root cannot run the browser engine with its sandbox on.
+        if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
         static int argc = 1;
         static char name[] = "qingsun-tests";
         static char* argv[] = {name, nullptr};

@@ -59,7 +59,8 @@ bool waitForReady(int output) {
 
 DoubleProcess::DoubleProcess() {
     const char* program = std::getenv("QINGSUN_DOUBLE");
-    if (!program || !*program) throw std::runtime_error("QINGSUN_DOUBLE names no qingsun-double program");
+    if (!program || !*program) program = QINGSUN_DOUBLE_PATH;
+    if (!*program) throw std::runtime_error("QINGSUN_DOUBLE names no qingsun-double program");
     std::string pattern = (std::filesystem::temp_directory_path() / "qingsun-double-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
     folder_ = pattern;

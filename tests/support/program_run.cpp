@@ -15,7 +15,8 @@ namespace qingsun::testing {
 
 ProgramRun runProgram(const std::vector<std::string>& arguments) {
     const char* program = std::getenv("QINGSUN_PROGRAM");
-    if (!program) throw std::runtime_error("QINGSUN_PROGRAM is not set");
+    if (!program || !*program) program = QINGSUN_PROGRAM_PATH;
+    if (!*program) throw std::runtime_error("QINGSUN_PROGRAM is not set");
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
 

@@ -11,7 +11,7 @@ struct ProgramRun {
     std::string err;
 };
 
-// Runs the built qingsun program (path in $QINGSUN_PROGRAM) with the arguments and collects
+// Runs the built qingsun program (or $QINGSUN_PROGRAM) with the arguments and collects
 // its exit status and both output streams.
 ProgramRun runProgram(const std::vector<std::string>& arguments);
 
