@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QImageReader>
 #include <QMessageBox>
-#include <QThread>
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "app/program_options.h"
 #include "app/qt/app_font.h"
 #include "app/qt/qt_controls.h"
+#include "app/qt/responsive_wait.h"
 #include "app/qt/startup_probe.h"
 #include "net/request_environment.h"
 #include "net/trust_store.h"
@@ -75,10 +75,7 @@ int runWindows(int argc, char** argv, const ConfigLoad& load, RequestEnvironment
     controls.setExtraCaFile(config.tls.caFile);
     // While a handler waits for the network, the window keeps painting; input waits for the
     // handler to return.
-    network.whileWaiting = [&application] {
-        if (QThread::currentThread() == application.thread())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
+    network.whileWaiting = paintWhileWaiting();
     ProcessState state;
     AppContext context{controls, config, network, state};
     controls.createMainWindow();
