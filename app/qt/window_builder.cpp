@@ -88,7 +88,14 @@ QWidget* makeControl(const ControlSpec& spec, QWidget* parent, WindowId window, 
         });
         return list;
     }
-    case K::GroupBox: return new QGroupBox(text, parent);
+    case K::GroupBox: {
+        // The caption sits on the frame's top line, so controls placed 12 pixels down stay clear of it.
+        auto* group = new QGroupBox(text, parent);
+        group->setStyleSheet(
+            "QGroupBox { border: 1px solid #c4c4c4; border-radius: 2px; margin-top: 7px; }"
+            "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px; padding: 0 2px; }");
+        return group;
+    }
     case K::PictureBox: return new PictureBox(parent);
     case K::ProgressBar: {
         auto* bar = new QProgressBar(parent);
