@@ -149,11 +149,12 @@ JsonPlace JsonPathReader::at(std::string_view path) {
     if (!objectCached_ || prefix != objectPath_) {
         objectPlace_ = resolvePrefix(prefix);
         objectPath_.assign(prefix);
+        objectIsObject_ = isObject(objectPlace_);
         members_.reset(objectPlace_);
         objectCached_ = true;
     }
     const std::string_view rest = path.substr(last);
-    if (rest.size() > 1 && rest[0] == '.' && isObject(objectPlace_)) return members_.find(rest.substr(1));
+    if (objectIsObject_ && rest.size() > 1 && rest[0] == '.') return members_.find(rest.substr(1));
     return follow(objectPlace_, rest, false);
 }
 

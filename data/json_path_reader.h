@@ -57,6 +57,7 @@ private:
     std::optional<simdjson::dom::element> root_;
 
     bool objectCached_ = false;
+    bool objectIsObject_ = false;
     std::string objectPath_;
     JsonPlace objectPlace_;
     MemberList members_;

@@ -15,7 +15,8 @@ struct Deleter {
     void operator()(T* pointer) const { Free(pointer); }
 };
 
-using CompileContext = std::unique_ptr<pcre2_compile_context, Deleter<pcre2_compile_context, pcre2_compile_context_free>>;
+using CompileContext =
+    std::unique_ptr<pcre2_compile_context, Deleter<pcre2_compile_context, pcre2_compile_context_free>>;
 using Code = std::unique_ptr<pcre2_code, Deleter<pcre2_code, pcre2_code_free>>;
 using MatchContext = std::unique_ptr<pcre2_match_context, Deleter<pcre2_match_context, pcre2_match_context_free>>;
 using MatchData = std::unique_ptr<pcre2_match_data, Deleter<pcre2_match_data, pcre2_match_data_free>>;
@@ -75,7 +76,8 @@ bool RegexObject::execute(std::string_view pattern, std::string_view subject, co
     std::size_t offset = 0;
     std::uint32_t extraFlags = 0;
     while (offset <= subject_.size()) {
-        const int result = pcre2_match(code.get(), bytes, subject_.size(), offset, extraFlags, data.get(), context.get());
+        const int result =
+            pcre2_match(code.get(), bytes, subject_.size(), offset, extraFlags, data.get(), context.get());
         if (result == PCRE2_ERROR_NOMATCH) {
             if (extraFlags == 0) break;
             // No non-empty match where the last empty one stood: move on by one character.

@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!loaded) check(value.empty() && count == 0);
     }
     // The text of an object or array is JSON again, with the same number of members.
-    if (loaded && (document.typeAt("") == qingsun::JsonKind::Object || document.typeAt("") == qingsun::JsonKind::Array)) {
+    const qingsun::JsonKind rootKind = document.typeAt("");
+    if (loaded && (rootKind == qingsun::JsonKind::Object || rootKind == qingsun::JsonKind::Array)) {
         qingsun::JsonDocument copy;
         check(copy.load(document.textAt("")));
         check(copy.countAt("") == document.countAt(""));

@@ -182,12 +182,15 @@ bool timeFormatUses24Hour(std::string_view timeFormat) {
     // %I is the 12-hour hour, %r the locale's 12-hour time, %l a 12-hour hour padded with a space.
     for (std::size_t at = 0; at + 1 < timeFormat.size(); ++at) {
         if (timeFormat[at] != '%') continue;
-        std::size_t spec = at + 1;
-        while (spec < timeFormat.size() && (timeFormat[spec] == 'E' || timeFormat[spec] == 'O')) ++spec;
-        if (spec >= timeFormat.size()) break;
-        const char c = timeFormat[spec];
+        std::size_t conversion = at + 1;
+        // E and O only modify the conversion that follows them.
+        while (conversion < timeFormat.size() && (timeFormat[conversion] == 'E' || timeFormat[conversion] == 'O')) {
+            ++conversion;
+        }
+        if (conversion >= timeFormat.size()) break;
+        const char c = timeFormat[conversion];
         if (c == 'I' || c == 'r' || c == 'l') return false;
-        at = spec;
+        at = conversion;
     }
     return true;
 }
