@@ -80,6 +80,12 @@ std::optional<std::string> HttpRequest::queryValue(std::string_view name) const 
     return std::nullopt;
 }
 
+std::optional<std::string> HttpRequest::rawQueryValue(std::string_view name) const {
+    for (const auto& [key, value] : splitPairs(query))
+        if (key == name) return std::string(value);
+    return std::nullopt;
+}
+
 std::optional<std::string> HttpRequest::formValue(std::string_view name) const {
     for (const auto& [key, value] : splitPairs(body))
         if (key == name) return urlDecode(value, true);

@@ -30,6 +30,8 @@ struct HttpRequest {
     // Query values, percent-decoded as UTF-8 ('+' stays a plus sign).
     std::optional<std::string> queryValue(std::string_view name) const;
     std::vector<std::string> queryValues(std::string_view name) const;
+    // A query value exactly as sent, escapes and all.
+    std::optional<std::string> rawQueryValue(std::string_view name) const;
     // The same for an "a=1&b=2" form body.
     std::optional<std::string> formValue(std::string_view name) const;
 };

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "double/certificates.h"
@@ -35,13 +36,16 @@ struct Arguments {
     std::filesystem::path stateFolder = std::filesystem::path(QINGSUN_DOUBLE_DATA_DIR).parent_path() / "state";
     int portBase = kDefaultPortBase;
     bool dryRun = false;
+    bool watchStdin = false;
 };
 
 const char* const kUsage =
     "usage: qingsun-double [--config-out FILE] [--sites-out FILE] [--port-base N] [--state-dir DIR] [--dry-run]\n"
+    "                      [--watch-stdin]\n"
     "  Serves the sandbox's services on loopback until ended with SIGTERM or SIGINT; prints \"ready\"\n"
     "  once every port listens. --port-base 0 lets the system pick every port. --dry-run only writes\n"
-    "  the configuration for the given ports.\n";
+    "  the configuration for the given ports. --watch-stdin also ends it when its standard input\n"
+    "  closes, so a test that dies leaves no double behind.\n";
 
 bool parseArguments(int argc, char** argv, Arguments& arguments) {
     for (int i = 1; i < argc; ++i) {
@@ -59,6 +63,8 @@ bool parseArguments(int argc, char** argv, Arguments& arguments) {
             if (error != std::errc() || end != text.data() + text.size() || arguments.portBase < 0 ||
                 arguments.portBase > 65535 - 15)
                 return false;
+        } else if (option == "--watch-stdin") {
+            arguments.watchStdin = true;
         } else if (option == "--dry-run") {
             arguments.dryRun = true;
         } else {
@@ -181,6 +187,14 @@ int main(int argc, char** argv) {
         return fail("cannot write " + arguments.configOut.string());
     if (!arguments.sitesOut.empty() && !writeWhole(arguments.sitesOut, siteListText(sites)))
         return fail("cannot write " + arguments.sitesOut.string());
+    if (arguments.watchStdin) {
+        std::thread([] {
+            char buffer[256];
+            while (read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
+            }
+            _exit(0);
+        }).detach();
+    }
     std::printf("ready\n");
     std::fflush(stdout);
 

@@ -177,7 +177,8 @@ HttpResponse staticPage(const HttpRequest& request, const PageContext& context) 
 
 HttpResponse taobaoReviewPage(const HttpRequest& request, const PageContext& context) {
     const std::string callback = request.queryValue("callback").value_or("jsonp_tbcrate_reviews_list");
-    if (request.queryValue("ua").value_or("") != reviewToken())
+    // The token goes out already escaped, so it is compared as sent.
+    if (request.rawQueryValue("ua").value_or("") != reviewToken())
         return HttpResponse::text(200, callback + "({\"url\":\"//login\",\"rgv587_flag\":\"sm\"})", "text/javascript");
     const ItemEntry* item = context.data.item(request.queryValue("auctionNumId").value_or(""), false);
     const int page = numberOf(request.queryValue("currentPageNum"), 1);

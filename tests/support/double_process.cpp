@@ -1,6 +1,7 @@
 #include "tests/support/double_process.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -69,17 +70,22 @@ DoubleProcess::DoubleProcess() {
     const std::string stateFolder = (folder_ / "state").string();
     const std::string configFile = configFile_.string();
 
+    // The double reads our end of the lifeline until it closes, which happens however this
+    // process ends, so a crashed test leaves no double behind.
     int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) throw std::runtime_error("cannot make a pipe");
+    int lifeline[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0 || pipe2(lifeline, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+    lifeline_ = lifeline[1];
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_adddup2(&actions, lifeline[0], STDIN_FILENO);
     const char* arguments[] = {program, "--port-base", "0", "--state-dir", stateFolder.c_str(), "--config-out",
-                               configFile.c_str(), "--sites-out", sitesFile.c_str(), nullptr};
+                               configFile.c_str(), "--sites-out", sitesFile.c_str(), "--watch-stdin", nullptr};
     const int spawned = posix_spawn(&pid_, program, &actions, nullptr, const_cast<char* const*>(arguments), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
+    close(lifeline[0]);
     const bool ready = spawned == 0 && waitForReady(pipeEnds[0]);
     close(pipeEnds[0]);
     if (!ready) {
@@ -104,6 +110,7 @@ DoubleProcess::~DoubleProcess() {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
     }
+    if (lifeline_ >= 0) close(lifeline_);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
 }
@@ -144,14 +151,22 @@ std::vector<SeenRequest> DoubleProcess::requests(std::string_view site) const {
     const std::string json =
         control("GET", "/__double/requests" + (site.empty() ? std::string() : "?site=" + std::string(site)));
     simdjson::dom::parser parser;
+    simdjson::dom::array entries;
+    if (parser.parse(json).get_array().get(entries)) throw std::runtime_error("the double's request log is no JSON list");
     std::vector<SeenRequest> seen;
-    for (simdjson::dom::element element : parser.parse(json).get_array()) {
+    for (simdjson::dom::element element : entries) {
         SeenRequest request;
-        request.site = std::string(std::string_view(element["site"]));
-        request.port = static_cast<int>(int64_t(element["port"]));
-        request.tls = bool(element["tls"]);
-        const std::string head = base64Decode(std::string_view(element["head_base64"]));
-        request.body = base64Decode(std::string_view(element["body_base64"]));
+        std::string_view site, head64, body64;
+        int64_t port = 0;
+        bool tls = false;
+        if (element["site"].get(site) || element["port"].get(port) || element["tls"].get(tls) ||
+            element["head_base64"].get(head64) || element["body_base64"].get(body64))
+            throw std::runtime_error("the double's request log lacks a member");
+        request.site = std::string(site);
+        request.port = static_cast<int>(port);
+        request.tls = tls;
+        const std::string head = base64Decode(head64);
+        request.body = base64Decode(body64);
         std::size_t from = 0;
         for (std::size_t end; (end = head.find("\r\n", from)) != std::string::npos; from = end + 2) {
             if (from == 0)

@@ -70,6 +70,7 @@ private:
     std::string control(std::string_view method, const std::string& pathAndQuery, const std::string& body = {}) const;
 
     pid_t pid_ = -1;
+    int lifeline_ = -1;
     std::filesystem::path folder_;
     std::filesystem::path configFile_;
     std::vector<std::pair<std::string, std::string>> sites_;
