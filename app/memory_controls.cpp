@@ -7,6 +7,7 @@
 
 #include "app/host_files.h"
 #include "net/read_url.h"
+#include "net/utf8.h"
 #include "net/worker_stop.h"
 
 namespace qingsun {
@@ -18,15 +19,6 @@ DateTime localNow() {
     std::tm local{};
     localtime_r(&now, &local);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
-}
-
-// Cuts UTF-8 text to at most `limit` bytes without splitting a character.
-std::string truncateUtf8(std::string text, size_t limit) {
-    if (text.size() <= limit) return text;
-    size_t cut = limit;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text.resize(cut);
-    return text;
 }
 
 }  // namespace

@@ -89,4 +89,12 @@ std::string sanitizeUtf8(std::string_view text) {
     return out;
 }
 
+std::string truncateUtf8(std::string text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    return text;
+}
+
 }  // namespace qingsun

@@ -21,6 +21,9 @@ Utf8Step decodeUtf8(std::string_view text, std::size_t at);
 // Appends the UTF-8 form of a code point; surrogates and values past U+10FFFF become U+FFFD.
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// The text cut to at most `limit` bytes without splitting a character.
+std::string truncateUtf8(std::string text, std::size_t limit);
+
 // Whether the whole text is valid UTF-8.
 bool isValidUtf8(std::string_view text);
 

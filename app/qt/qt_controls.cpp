@@ -31,6 +31,7 @@
 #include "app/qt/picture_box.h"
 #include "app/qt/rank_chart_view.h"
 #include "net/read_url.h"
+#include "net/utf8.h"
 #include "net/worker_stop.h"
 
 namespace qingsun {
@@ -39,14 +40,6 @@ namespace {
 
 QTreeWidgetItem* rowItem(QTreeWidget* list, int row) {
     return list && row >= 0 && row < list->topLevelItemCount() ? list->topLevelItem(row) : nullptr;
-}
-
-std::string truncateUtf8(std::string text, size_t limit) {
-    if (text.size() <= limit) return text;
-    size_t cut = limit;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text.resize(cut);
-    return text;
 }
 
 }  // namespace
