@@ -90,6 +90,11 @@ TEST_F(FetchUrlWinHttpTest, MethodNumbersPickTheVerbAndUnknownOnesGet) {
     }
 }
 
+TEST_F(FetchUrlWinHttpTest, SpacesAndCharactersPastAsciiGoOutEscapedAndTheFragmentStaysHome) {
+    fetch(service().url("search", "/t/echo?q=连衣裙 夏#top"));
+    EXPECT_EQ(onlyRequest("search").requestLine, "GET /t/echo?q=%E8%BF%9E%E8%A1%A3%E8%A3%99%20%E5%A4%8F HTTP/1.1");
+}
+
 TEST_F(FetchUrlWinHttpTest, AnAddressWithoutPathRequestsTheRoot) {
     fetch("https://" + service().host("search"));
     fetch("https://" + service().host("search") + "?q=1");
