@@ -40,7 +40,7 @@ inline FaultOptions lasting(int milliseconds) {
     return options;
 }
 
-// A running qingsun-double (found through the QINGSUN_DOUBLE variable) with every port chosen
+// A running qingsun-double (the one built, or the one $QINGSUN_DOUBLE names) with every port chosen
 // by the system, its own state folder and its sandbox configuration loaded. Ended on
 // destruction. Throws std::runtime_error when it cannot be started.
 class DoubleProcess {
