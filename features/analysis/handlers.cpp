@@ -5,6 +5,5 @@ namespace qingsun {
 // Not built yet: each handler is bound in the event table and filled in with its feature.
 void selectChartPeriod(AppContext&) {}
 void drawRankChart(AppContext&) {}
-void exportRankingList(AppContext&) {}
 
 }  // namespace qingsun

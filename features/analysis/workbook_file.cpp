@@ -1,0 +1,93 @@
+#include "features/analysis/workbook_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include <xlsxwriter.h>
+
+#include "net/utf8.h"
+
+namespace qingsun {
+
+namespace {
+
+// A cell holds at most this many characters; longer texts are cut rather than lost.
+constexpr std::size_t kMaxCellBytes = 32767;
+constexpr double kMaxColumnWidth = 255;
+constexpr double kDefaultColumnWidth = 8.43;
+
+bool isWide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+std::size_t displayWidth(std::string_view text) {
+    std::size_t width = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Step step = decodeUtf8(text, at);
+        width += isWide(step.codePoint) ? 2 : 1;
+        at += step.length;
+    }
+    return width;
+}
+
+bool fillWorkbook(const char* path, const SheetTable& table) {
+    lxw_workbook* workbook = workbook_new(path);
+    if (!workbook) return false;
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    lxw_format* centred = workbook_add_format(workbook);
+    format_set_align(centred, LXW_ALIGN_CENTER);
+    format_set_align(centred, LXW_ALIGN_VERTICAL_CENTER);
+
+    bool ok = sheet != nullptr;
+    const std::size_t columns = std::min<std::size_t>(table.titles.size(), LXW_COL_MAX);
+    // The list's columns carry the centred format too, so cells typed into them later match.
+    for (std::size_t column = 0; ok && column < columns; ++column)
+        ok = worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
+                                  fittedColumnWidth(table, column), centred) == LXW_NO_ERROR;
+
+    auto writeLine = [&](std::size_t row, const std::vector<std::string>& cells) {
+        for (std::size_t column = 0; ok && column < std::min(cells.size(), columns); ++column) {
+            const std::string text = truncateUtf8(cells[column], kMaxCellBytes);
+            ok = worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
+                                        text.c_str(), centred) == LXW_NO_ERROR;
+        }
+    };
+    writeLine(0, table.titles);
+    for (std::size_t row = 0; ok && row < table.rows.size() && row + 1 < LXW_ROW_MAX; ++row)
+        writeLine(row + 1, table.rows[row]);
+
+    // Closing writes the file; it must run even after a failure to release the workbook.
+    const bool written = workbook_close(workbook) == LXW_NO_ERROR;
+    return ok && written;
+}
+
+}  // namespace
+
+double fittedColumnWidth(const SheetTable& table, std::size_t column) {
+    std::size_t longest = column < table.titles.size() ? displayWidth(table.titles[column]) : 0;
+    for (const auto& row : table.rows)
+        if (column < row.size()) longest = std::max(longest, displayWidth(row[column]));
+    if (longest == 0) return kDefaultColumnWidth;
+    // One unit of margin, as the spreadsheet leaves beside a fitted text.
+    return std::min(kMaxColumnWidth, static_cast<double>(longest) + 1);
+}
+
+bool writeWorkbook(const std::string& path, const SheetTable& table) {
+    if (path.empty()) return false;
+    std::string temporary = path + ".partXXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    const bool ok = fillWorkbook(temporary.c_str(), table) && ::chmod(temporary.c_str(), 0644) == 0 &&
+                    std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(temporary.c_str());
+    return ok;
+}
+
+}  // namespace qingsun

@@ -1,8 +1,0 @@
-#include "features/keywords/handlers.h"
-
-namespace qingsun {
-
-// Not built yet: each handler is bound in the event table and filled in with its feature.
-void searchKeywordSuggestions(AppContext&) {}
-
-}  // namespace qingsun

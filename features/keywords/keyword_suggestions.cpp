@@ -1,0 +1,56 @@
+#include <string>
+
+#include "features/keywords/handlers.h"
+#include "features/keywords/suggest_answer.h"
+#include "net/config.h"
+#include "net/fetch_object.h"
+#include "net/utf8.h"
+
+namespace qingsun {
+
+namespace {
+
+// Runs on a worker thread with its own copy of the answer, so a newer search may replace the
+// answer while this one is still being read.
+void loadHotTags(Controls& controls, const std::string& answer) {
+    const ControlRef list = mainControl("超级列表框1");
+    controls.listClear(list);
+    const std::optional<std::vector<HotTag>> tags = parseHotTags(answer);
+    if (!tags) {
+        controls.showMessage("无热门标签");
+        return;
+    }
+    int number = 1;
+    for (const HotTag& tag : *tags) {
+        const int row = controls.listAddRow(list, std::nullopt, std::to_string(number++));
+        controls.listSetCell(list, row, 1, tag.kind);
+        controls.listSetCell(list, row, 2, tag.name);
+    }
+}
+
+}  // namespace
+
+void searchKeywordSuggestions(AppContext& context) {
+    Controls& controls = context.controls;
+    // Not trimmed: a stem of spaces is searched as it is.
+    const std::string stem = controls.getText(mainControl("编辑框1"));
+    if (stem.empty()) {
+        controls.showMessage("没有输入关键词！", "友情提示");
+        return;
+    }
+    const ControlRef list = mainControl("超级列表框关键词1");
+    controls.listClear(list);
+    const std::string url = suggestionUrl(context.config.hosts.suggest, stem);
+    std::string answer = url.empty() ? std::string() : sanitizeUtf8(fetchUrlObject(url, {}, context.network).body);
+
+    controls.startWorker([&controls, copy = answer] { loadHotTags(controls, copy); });
+
+    int number = 1;
+    for (const Suggestion& suggestion : parseSuggestions(answer)) {
+        const int row = controls.listAddRow(list, std::nullopt, std::to_string(number++));
+        controls.listSetCell(list, row, 1, suggestion.keyword);
+        controls.listSetCell(list, row, 2, suggestion.volume);
+    }
+}
+
+}  // namespace qingsun

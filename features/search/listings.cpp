@@ -1,0 +1,58 @@
+#include <span>
+
+#include "features/search/handlers.h"
+#include "features/search/page_count.h"
+#include "features/search/result_columns.h"
+#include "features/search/search_page.h"
+
+namespace qingsun {
+
+namespace {
+
+constexpr std::string_view kHintTitle = "朔岚电商学院友情提示：";
+
+struct Listing {
+    std::string_view keywordBox;
+    std::string_view pageBox;
+    std::string_view list;
+    std::span<const ItemColumn> columns;
+    bool paidOnly;
+};
+
+constexpr Listing kKeywordRanking{"编辑框_关键词", "编辑框_页数", "超级列表框_排名", kRankingColumns, false};
+constexpr Listing kPaidPlacements{"编辑框_直通车关键词", "编辑框_直通车页数", "超级列表框_直通车", kPaidColumns, true};
+
+// Lists the items of pages 1 to the typed count, numbered on across pages. A page that fails
+// to load adds nothing and the next one is tried.
+void runListing(AppContext& context, const Listing& listing) {
+    Controls& controls = context.controls;
+    const std::string pageText = controls.getText(mainControl(listing.pageBox));
+    if (pageText.empty()) {
+        controls.showMessage("请填写查询的页数", kHintTitle);
+        return;
+    }
+    const ControlRef list = mainControl(listing.list);
+    controls.listClear(list);
+    const long long pages = readPageCount(pageText);
+    long long number = 1;
+    JsonDocument document;
+    for (long long page = 1; page <= pages; ++page) {
+        // The keyword is read for every page: it may be edited while the listing runs.
+        const std::string keyword = controls.getText(mainControl(listing.keywordBox));
+        loadSearchPage(document, context, keyword, page);
+        const int count = document.countAt("listItem");
+        for (int k = 0; k < count; ++k) {
+            const std::string item = itemPath(k);
+            if (listing.paidOnly && !isPaidPlacement(document, item)) continue;
+            addItemRow(controls, list, number++, document, item, listing.columns);
+        }
+    }
+}
+
+}  // namespace
+
+void listKeywordRanking(AppContext& context) { runListing(context, kKeywordRanking); }
+
+void listPaidPlacements(AppContext& context) { runListing(context, kPaidPlacements); }
+
+}  // namespace qingsun
