@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "net/code_page.h"
+#include "net/fetch_object.h"
+#include "net/fetch_winhttp.h"
 #include "net/worker_stop.h"
 #include "tests/support/double_process.h"
 
@@ -136,6 +138,18 @@ TEST_F(FetchUrlInetTest, WithoutTimeOutsAStalledRequestEndsWhenTheWorkerStops) {
     while (service().requests("maker").empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     flag->store(true);
     EXPECT_EQ(outcome.get(), "stopped");
+}
+
+TEST_F(FetchUrlInetTest, EveryRoutineAnswersAnAddressWithAnEmptyHostWithNothing) {
+    // What a feature builds when its host is left empty in the configuration.
+    for (const std::string url : {"https:///search?q=1", "http://:80/yz/bb2.txt", "https://"}) {
+        EXPECT_EQ(fetch(url).body, "") << url;
+        EXPECT_EQ(fetchUrlObject(url).body, "") << url;
+        const WinHttpResult winHttp = fetchUrlWinHttp(url);
+        EXPECT_EQ(winHttp.text, "") << url;
+        EXPECT_EQ(winHttp.statusText, "701 解析URL地址失败!") << url;
+    }
+    EXPECT_TRUE(service().requests().empty());
 }
 
 }  // namespace
