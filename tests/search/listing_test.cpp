@@ -1,0 +1,161 @@
+// The ranking and paid-placement lists of tabs 0 and 1, driven against the double.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "features/search/search_page.h"
+#include "tests/search/search_fixture.h"
+
+namespace qingsun::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::string kHint = "朔岚电商学院友情提示：";
+
+class KeywordRankingTest : public SearchTest {};
+
+TEST_F(KeywordRankingTest, TwoPagesGiveFortyRowsNumberedOnAcrossPages) {
+    ui.setText("编辑框_关键词", "连衣裙");
+    ui.setText("编辑框_页数", "2");
+    ASSERT_TRUE(ui.click("获取"));
+
+    const auto rows = ui.rows("超级列表框_排名");
+    ASSERT_EQ(rows.size(), 40u);
+    EXPECT_EQ(column("超级列表框_排名", 0), numbered(40));
+    // The first title carries percent escapes in the answer; the row shows them decoded.
+    EXPECT_THAT(rows[0], ElementsAre("1", "限时特价 连衣裙 第1页第1款 夏季新款", "4959", "14", "店铺2号", "天猫",
+                                     "101.00", "61.50", dressId(1, 1), "广东 广州"));
+    EXPECT_EQ(rows[1][5], "淘宝") << "isB2c \"0\"";
+    EXPECT_EQ(rows[2][3], "车位") << "a paid placement has no review count";
+    EXPECT_EQ(rows[2][0], "3") << "and still takes its number";
+    EXPECT_EQ(rows[19][5], "天猫") << "isB2c missing";
+    EXPECT_EQ(rows[20][0], "21");
+    EXPECT_EQ(rows[20][8], dressId(2, 1)) << "row 21 is the first item of page 2";
+    EXPECT_THAT(ui.messages(), IsEmpty());
+
+    EXPECT_THAT(searchRequestLines(),
+                ElementsAre("GET /search?event_submit_do_new_search_auction=1&_input_charset=utf-8&topSearch=1&atype=b"
+                            "&searchfrom=1&action=home%3Aredirect_app_action&from=1&q=%E8%BF%9E%E8%A1%A3%E8%A3%99"
+                            "&sst=1&n=20&buying=buyitnow&m=api4h5&abtest=14&wlsort=14&page=1 HTTP/1.1",
+                            ::testing::EndsWith("&page=2 HTTP/1.1")));
+}
+
+TEST_F(KeywordRankingTest, PageCountIsTheLeadingNumberWithFullWidthFormsAndNoMessage) {
+    struct Case {
+        std::string typed;
+        std::size_t pages;
+    };
+    // 手机壳 has three pages in the double.
+    const Case cases[] = {{"３", 3}, {"2页", 2}, {"  1", 1}, {"\u3000２", 2}, {"１２", 12},
+                          {"0", 0},  {"页2", 0}, {"abc", 0}, {"-2", 0},      {" ", 0}};
+    for (const Case& c : cases) {
+        service().clearRequests();
+        ui.fillList("超级列表框_排名", {{"old"}});
+        ui.setText("编辑框_关键词", "手机壳");
+        ui.setText("编辑框_页数", c.typed);
+        ui.click("获取");
+        // Pages past the keyword's last answer with an empty list.
+        EXPECT_EQ(ui.rows("超级列表框_排名").size(), 20 * std::min<std::size_t>(c.pages, 3)) << c.typed;
+        EXPECT_EQ(searchRequestLines().size(), c.pages) << c.typed;
+    }
+    EXPECT_THAT(ui.messages(), IsEmpty());
+}
+
+TEST_F(KeywordRankingTest, EmptyPageBoxOnlyAsksForIt) {
+    ui.fillList("超级列表框_排名", {{"1", "kept"}});
+    ui.setText("编辑框_关键词", "连衣裙");
+    ui.click("获取");
+    EXPECT_THAT(ui.messages(), ElementsAre(ShownMessage{kHint, "请填写查询的页数"}));
+    EXPECT_EQ(ui.rows("超级列表框_排名").size(), 1u) << "the list is not cleared";
+    EXPECT_THAT(searchRequestLines(), IsEmpty());
+}
+
+TEST_F(KeywordRankingTest, NetworkFailureOnEveryPageLeavesTheListEmptyWithoutAMessage) {
+    service().setFault("/search", "reset");
+    ui.fillList("超级列表框_排名", {{"old"}});
+    ui.setText("编辑框_关键词", "连衣裙");
+    ui.setText("编辑框_页数", "3");
+    ui.click("获取");
+    EXPECT_THAT(ui.rows("超级列表框_排名"), IsEmpty());
+    EXPECT_THAT(ui.messages(), IsEmpty());
+    EXPECT_EQ(searchRequestLines().size(), 3u) << "every page is tried";
+}
+
+TEST_F(KeywordRankingTest, APageThatIsNotJsonAddsNothingAndTheNextIsListed) {
+    FaultOptions once;
+    once.times = 1;
+    once.body = "<html><body>系统繁忙</body></html>";
+    service().setFault("/search", "body", once);
+    ui.setText("编辑框_关键词", "连衣裙");
+    ui.setText("编辑框_页数", "2");
+    ui.click("获取");
+    EXPECT_EQ(column("超级列表框_排名", 0), numbered(20));
+    EXPECT_EQ(ui.rows("超级列表框_排名").at(0).at(8), dressId(2, 1));
+}
+
+TEST_F(KeywordRankingTest, EmptyKeywordIsSearchedUnchanged) {
+    ui.setText("编辑框_页数", "1");
+    ui.click("获取");
+    ASSERT_EQ(searchRequestLines().size(), 1u);
+    EXPECT_THAT(searchRequestLines()[0], ::testing::HasSubstr("&from=1&q=&sst=1&"));
+    EXPECT_THAT(ui.rows("超级列表框_排名"), IsEmpty());
+}
+
+TEST_F(KeywordRankingTest, NoSearchHostGivesEmptyResultsWithoutARequest) {
+    ui.config.hosts.search.clear();
+    ui.setText("编辑框_关键词", "连衣裙");
+    ui.setText("编辑框_页数", "2");
+    ui.click("获取");
+    EXPECT_THAT(ui.rows("超级列表框_排名"), IsEmpty());
+    EXPECT_THAT(searchRequestLines(), IsEmpty());
+    EXPECT_EQ(searchPageUrl("", "连衣裙", 1), "");
+}
+
+class PaidPlacementTest : public SearchTest {};
+
+TEST_F(PaidPlacementTest, OnlyPaidPlacementsAreListedNumberedAcrossPages) {
+    ui.setText("编辑框_直通车关键词", "连衣裙");
+    ui.setText("编辑框_直通车页数", "２");
+    ui.click("获取1");
+    const auto rows = ui.rows("超级列表框_直通车");
+    // The double pays for places 3, 9 and 16 of every page.
+    EXPECT_EQ(column("超级列表框_直通车", 0), numbered(6));
+    EXPECT_EQ(column("超级列表框_直通车", 4),
+              (std::vector<std::string>{dressId(1, 3), dressId(1, 9), dressId(1, 16), dressId(2, 3), dressId(2, 9),
+                                        dressId(2, 16)}));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_THAT(rows[0], ElementsAre("1", "连衣裙 第1页第3款 夏季新款", "4957", "店铺4号", dressId(1, 3), "天猫",
+                                     "江苏 苏州"));
+    EXPECT_EQ(rows[2][5], "淘宝");
+    EXPECT_THAT(ui.messages(), IsEmpty());
+}
+
+TEST_F(PaidPlacementTest, OnlyTheExactTextTrueMarksAPaidPlacement) {
+    FaultOptions once;
+    once.times = 1;
+    once.body = R"({"listItem":[{"isP4p":"True","itemNumId":"1"},{"isP4p":"TRUE","itemNumId":"2"},)"
+                R"({"isP4p":"1","itemNumId":"3"},{"itemNumId":"4"},{"isP4p":"true","itemNumId":"5"}]})";
+    service().setFault("/search", "body", once);
+    ui.setText("编辑框_直通车关键词", "没有的词");
+    ui.setText("编辑框_直通车页数", "1");
+    ui.click("获取1");
+    EXPECT_EQ(column("超级列表框_直通车", 4), std::vector<std::string>{"5"});
+}
+
+TEST_F(PaidPlacementTest, EmptyPageBoxAsksAndNoPlacementsGiveAnEmptyListSilently) {
+    ui.fillList("超级列表框_直通车", {{"kept"}});
+    ui.click("获取1");
+    EXPECT_THAT(ui.messages(), ElementsAre(ShownMessage{kHint, "请填写查询的页数"}));
+    EXPECT_EQ(ui.rows("超级列表框_直通车").size(), 1u);
+
+    ui.setText("编辑框_直通车关键词", "没有的词");
+    ui.setText("编辑框_直通车页数", "2");
+    ui.click("获取1");
+    EXPECT_THAT(ui.rows("超级列表框_直通车"), IsEmpty());
+    EXPECT_EQ(ui.messages().size(), 1u);
+}
+
+}  // namespace
+}  // namespace qingsun::testing
