@@ -17,7 +17,6 @@
 #include <simdjson.h>
 
 #include "net/base64.h"
-#include "net/trust_store.h"
 #include "net/url_codec.h"
 
 extern char** environ;
@@ -100,9 +99,9 @@ DoubleProcess::DoubleProcess() {
     ConfigLoad load = loadConfigFile(configFile_);
     if (!load.config) throw std::runtime_error("the double's configuration does not load: " + load.error);
     config_ = *load.config;
-    TrustStoreLoad trust = loadTrustStore(config_.tls.caFile);
-    if (!trust.error.empty()) throw std::runtime_error(trust.error);
-    environment_.trust = trust.store;
+    std::string trustError;
+    environment_ = makeRequestEnvironment(config_, trustError);
+    if (!trustError.empty()) throw std::runtime_error(trustError);
 }
 
 DoubleProcess::~DoubleProcess() {

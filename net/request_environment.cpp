@@ -1,0 +1,16 @@
+#include "net/request_environment.h"
+
+#include "net/config.h"
+#include "net/trust_store.h"
+
+namespace qingsun {
+
+RequestEnvironment makeRequestEnvironment(const Config& config, std::string& error) {
+    TrustStoreLoad trust = loadTrustStore(config.tls.caFile);
+    error = std::move(trust.error);
+    RequestEnvironment environment;
+    environment.trust = std::move(trust.store);
+    return environment;
+}
+
+}  // namespace qingsun
