@@ -13,7 +13,7 @@ constexpr int kDefaultStallMs = 60000;
 // Starts like a TLS record and holds zero bytes: no client can take it for an HTTP answer.
 constexpr char kGarbage[] = "\x16\x03\xff garbage, no HTTP here\r\n\x00\x01\x02\r\n\r\n";
 
-void record(const HttpRequest& request, const SiteSpec& site, TrafficLog& log) {
+void record(const HttpRequest& request, const SiteEndpoint& site, TrafficLog& log) {
     RecordedRequest recorded;
     recorded.site = site.name;
     recorded.port = site.port;
@@ -78,7 +78,7 @@ bool answer(Connection& connection, const HttpRequest& request, HttpResponse res
 
 }  // namespace
 
-void serveHttpConnection(int socket, const std::string& peer, const SiteSpec& site, const HttpHandler& handler,
+void serveHttpConnection(int socket, const std::string& peer, const SiteEndpoint& site, const HttpHandler& handler,
                          TrafficLog& log) {
     Connection connection(socket, site.tls);
     if (!connection.handshake()) return;

@@ -13,7 +13,7 @@ namespace qingsun::fake {
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
 
 // What one listening site is: its name in the log and its TLS context (null for plain HTTP).
-struct SiteSpec {
+struct SiteEndpoint {
     std::string name;
     int port = 0;
     SSL_CTX* tls = nullptr;
@@ -21,7 +21,7 @@ struct SiteSpec {
 
 // Serves HTTP/1.1 on one accepted connection until the client closes it: every request is
 // recorded exactly as it arrived, then answered by the handler or by the fault set for its path.
-void serveHttpConnection(int socket, const std::string& peer, const SiteSpec& site, const HttpHandler& handler,
+void serveHttpConnection(int socket, const std::string& peer, const SiteEndpoint& site, const HttpHandler& handler,
                          TrafficLog& log);
 
 }  // namespace qingsun::fake

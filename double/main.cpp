@@ -167,17 +167,17 @@ int main(int argc, char** argv) {
     }
 
     const PageContext context{data, sites, "qs_sid=" + randomHex(), "qs_token=" + randomHex()};
-    std::vector<std::unique_ptr<SiteSpec>> specs;
+    std::vector<std::unique_ptr<SiteEndpoint>> endpoints;
     for (auto& [site, listener] : listeners) {
         if (std::string_view(site->name) == "proxy") {
             const int port = listener->port();
             listener->serve([&log, port](int socket, std::string peer) { serveProxyConnection(socket, peer, port, log); });
             continue;
         }
-        specs.push_back(std::make_unique<SiteSpec>(SiteSpec{site->name, listener->port(), contextFor(site->tls, contexts)}));
-        const SiteSpec* spec = specs.back().get();
-        listener->serve([spec, handler = siteHandler(site->name, context), &log](int socket, std::string peer) {
-            serveHttpConnection(socket, peer, *spec, handler, log);
+        endpoints.push_back(std::make_unique<SiteEndpoint>(SiteEndpoint{site->name, listener->port(), contextFor(site->tls, contexts)}));
+        const SiteEndpoint* endpoint = endpoints.back().get();
+        listener->serve([endpoint, handler = siteHandler(site->name, context), &log](int socket, std::string peer) {
+            serveHttpConnection(socket, peer, *endpoint, handler, log);
         });
     }
     control->serve(sites);
