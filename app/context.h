@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "app/controls.h"
@@ -18,9 +21,18 @@ struct ItemContentState {
     int currentImage = 0;
 };
 
+// The hot-tag workers of the keyword tab: only the newest search fills the tag list, one
+// worker at a time, so two searches never mix their tags. Only workers take the lock; the
+// interface thread, which they wait on, never does.
+struct HotTagState {
+    std::mutex filling;
+    std::atomic<std::uint64_t> newestSearch{0};
+};
+
 // Process-wide state: created at start-up, released at exit. Each feature owns its part.
 struct ProcessState {
     ItemContentState itemContent;
+    HotTagState hotTags;
 };
 
 // What every handler gets: the windows, the configuration, what the request routines need

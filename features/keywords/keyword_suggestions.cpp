@@ -11,8 +11,11 @@ namespace qingsun {
 namespace {
 
 // Runs on a worker thread with its own copy of the answer, so a newer search may replace the
-// answer while this one is still being read.
-void loadHotTags(Controls& controls, const std::string& answer) {
+// answer while this one is still being read. A worker whose search is no longer the newest
+// leaves the list to the newer one.
+void loadHotTags(Controls& controls, HotTagState& state, std::uint64_t search, const std::string& answer) {
+    std::lock_guard lock(state.filling);
+    if (search != state.newestSearch) return;
     const ControlRef list = mainControl("超级列表框1");
     controls.listClear(list);
     const std::optional<std::vector<HotTag>> tags = parseHotTags(answer);
@@ -43,7 +46,9 @@ void searchKeywordSuggestions(AppContext& context) {
     const std::string url = suggestionUrl(context.config.hosts.suggest, stem);
     std::string answer = url.empty() ? std::string() : sanitizeUtf8(fetchUrlObject(url, {}, context.network).body);
 
-    controls.startWorker([&controls, copy = answer] { loadHotTags(controls, copy); });
+    HotTagState& hotTags = context.state.hotTags;
+    const std::uint64_t search = ++hotTags.newestSearch;
+    controls.startWorker([&controls, &hotTags, search, copy = answer] { loadHotTags(controls, hotTags, search, copy); });
 
     int number = 1;
     for (const Suggestion& suggestion : parseSuggestions(answer)) {
