@@ -16,7 +16,6 @@
 #include "app/qt/responsive_wait.h"
 #include "app/qt/startup_probe.h"
 #include "net/request_environment.h"
-#include "net/trust_store.h"
 
 namespace qingsun {
 namespace {
@@ -107,9 +106,9 @@ int main(int argc, char** argv) {
     }
     RequestEnvironment network;
     if (load.config) {
-        TrustStoreLoad trust = loadTrustStore(load.config->tls.caFile);
-        if (!trust.error.empty()) std::cerr << "qingsun: " << trust.error << '\n';
-        network.trust = trust.store;
+        std::string trustError;
+        network = makeRequestEnvironment(*load.config, trustError);
+        if (!trustError.empty()) std::cerr << "qingsun: " << trustError << '\n';
     }
     if (options.headless) return runHeadless(options, *load.config, network);
     return runWindows(argc, argv, load, network, start);
