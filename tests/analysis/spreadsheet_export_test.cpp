@@ -1,0 +1,186 @@
+// Exporting the ranking list: the clipboard text, the workbook read back, and what the user is told.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "app/desktop_open.h"
+#include "features/analysis/sheet_table.h"
+#include "features/analysis/workbook_file.h"
+#include "tests/support/controls_contract.h"
+#include "tests/support/feature_context.h"
+
+namespace qingsun::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::string kHeader = "排名\t标题\t销量\t累计评价\t店铺名称\t店铺类型\t一口价\t折后价\t商品ID\t发货地点\n";
+const ShownMessage kNoOpener{"运行错误", "此计算机还没来得及安装Excel软件！"};
+const ShownMessage kHint{"友情提示！", "没有安装完整版的OFFICE导出后没有，右键复制到表格即可"};
+
+// Reads a workbook back with Python's zip and XML readers: the cells of sheet 1 as lines of
+// tab-separated texts (the shape of the clipboard text), then one line per distinct cell
+// alignment, then the column widths.
+std::string readWorkbook(const fs::path& file) {
+    const char* script = R"PY(
+import sys, zipfile, xml.etree.ElementTree as ET
+ns = {'m': 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'}
+z = zipfile.ZipFile(sys.argv[1])
+assert z.testzip() is None
+names = [s.find('m:t', ns).text or '' for s in ET.fromstring(z.read('xl/sharedStrings.xml')).findall('m:si', ns)]
+xfs = ET.fromstring(z.read('xl/styles.xml')).find('m:cellXfs', ns).findall('m:xf', ns)
+sheet = ET.fromstring(z.read('xl/worksheets/sheet1.xml'))
+out, styles = [], set()
+for row in sheet.find('m:sheetData', ns).findall('m:row', ns):
+    cells = []
+    for c in row.findall('m:c', ns):
+        v = c.find('m:v', ns)
+        cells.append(names[int(v.text)] if c.get('t') == 's' and v is not None else '')
+        a = xfs[int(c.get('s', '0'))].find('m:alignment', ns)
+        styles.add('align %s %s wrap=%s' % (a.get('horizontal'), a.get('vertical'), a.get('wrapText', '0')) if a is not None else 'align none')
+    out.append('\t'.join(cells) + '\n')
+sys.stdout.write(''.join(out))
+for s in sorted(styles): sys.stdout.write(s + '\n')
+sys.stdout.write('widths ' + ' '.join(c.get('width') for c in sheet.find('m:cols', ns).findall('m:col', ns)) + '\n')
+)PY";
+    const std::string scriptFile = makeTemporaryFolder("reader") + "/read_workbook.py";
+    if (FILE* out = std::fopen(scriptFile.c_str(), "w")) {
+        std::fputs(script, out);
+        std::fclose(out);
+    }
+    std::string text;
+    // The tests change PATH to hide or show the desktop opener; Python is found on the usual one.
+    if (FILE* pipe = ::popen(("PATH=/usr/local/bin:/usr/bin:/bin python3 '" + scriptFile + "' '" + file.string() + "' 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+// Sets PATH for one test: the desktop opener is looked up there.
+class PathForTest {
+public:
+    explicit PathForTest(const std::string& value) {
+        if (const char* old = std::getenv("PATH")) saved_ = old;
+        ::setenv("PATH", value.c_str(), 1);
+    }
+    ~PathForTest() {
+        if (saved_) ::setenv("PATH", saved_->c_str(), 1);
+        else ::unsetenv("PATH");
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+// A folder holding a real program under the opener's name, so the desktop counts as able to open files.
+std::string folderWithOpener() {
+    const std::string folder = makeTemporaryFolder("bin");
+    fs::create_symlink("/bin/true", folder + "/xdg-open");
+    return folder;
+}
+
+std::vector<std::string> rankingRow(int n) {
+    const std::string i = std::to_string(n);
+    return {i, "连衣裙 第" + i + "款 夏季新款", "49" + i, n == 2 ? "车位" : "1" + i, "店铺" + i + "号",
+            n % 2 ? "天猫" : "淘宝", "10" + i + ".00", "6" + i + ".50", "60000000010" + i, "浙江 杭州"};
+}
+
+class SpreadsheetExportTest : public ::testing::Test {
+protected:
+    FeatureContext ui;
+    fs::path workbook() { return fs::path(ui.controls.programDirectory()) / "导出数据.xlsx"; }
+    void exportList() { ASSERT_TRUE(ui.chooseMenuItem("手机综合查询", "导出全部信息")); }
+    std::size_t filesInFolder() {
+        return std::distance(fs::directory_iterator(ui.controls.programDirectory()), fs::directory_iterator());
+    }
+};
+
+TEST_F(SpreadsheetExportTest, AnEmptyListExportsTheHeaderLineAlone) {
+    PathForTest path(makeTemporaryFolder("empty-bin"));
+    exportList();
+    EXPECT_EQ(ui.controls.clipboardText(), kHeader);
+    EXPECT_THAT(readWorkbook(workbook()), ::testing::StartsWith(kHeader + "align center center wrap=0\n"));
+    EXPECT_THAT(ui.messages(), ElementsAre(kNoOpener, kHint));
+    EXPECT_THAT(ui.opened(), IsEmpty());
+}
+
+TEST_F(SpreadsheetExportTest, ThreeRowsGiveFourLinesOnTheClipboardAndInTheWorkbook) {
+    PathForTest path(makeTemporaryFolder("empty-bin"));
+    ui.fillList("超级列表框_排名", {rankingRow(1), rankingRow(2), rankingRow(3)});
+    exportList();
+
+    const std::string text = ui.controls.clipboardText();
+    EXPECT_EQ(text, kHeader +
+                        "1\t连衣裙 第1款 夏季新款\t491\t11\t店铺1号\t天猫\t101.00\t61.50\t600000000101\t浙江 杭州\n"
+                        "2\t连衣裙 第2款 夏季新款\t492\t车位\t店铺2号\t淘宝\t102.00\t62.50\t600000000102\t浙江 杭州\n"
+                        "3\t连衣裙 第3款 夏季新款\t493\t13\t店铺3号\t天猫\t103.00\t63.50\t600000000103\t浙江 杭州\n");
+    // Every cell is centred both ways without wrapping. Widths fit the longest text of each
+    // column (wide characters twice) plus one, as the file stores them: 22 for the titles.
+    EXPECT_EQ(readWorkbook(workbook()), text + "align center center wrap=0\nwidths 5.7109375 22.7109375 "
+                                               "5.7109375 9.7109375 9.7109375 9.7109375 7.7109375 7.7109375 "
+                                               "13.7109375 10.7109375\n");
+    EXPECT_EQ(filesInFolder(), 1u) << "no temporary file is left behind";
+}
+
+TEST_F(SpreadsheetExportTest, ASecondExportReplacesTheSameFile) {
+    PathForTest path(makeTemporaryFolder("empty-bin"));
+    ui.fillList("超级列表框_排名", {rankingRow(1), rankingRow(2)});
+    exportList();
+    ui.fillList("超级列表框_排名", {rankingRow(3)});
+    exportList();
+    EXPECT_THAT(readWorkbook(workbook()), ::testing::StartsWith(kHeader + ui.controls.clipboardText().substr(kHeader.size())));
+    EXPECT_EQ(ui.controls.clipboardText().substr(kHeader.size()),
+              "3\t连衣裙 第3款 夏季新款\t493\t13\t店铺3号\t天猫\t103.00\t63.50\t600000000103\t浙江 杭州\n");
+    EXPECT_EQ(filesInFolder(), 1u);
+}
+
+TEST_F(SpreadsheetExportTest, WithADesktopOpenerTheWorkbookIsOpenedAndOnlyTheHintShown) {
+    PathForTest path(folderWithOpener());
+    ui.fillList("超级列表框_排名", {rankingRow(1)});
+    exportList();
+    EXPECT_THAT(ui.opened(), ElementsAre(fileUrl(workbook().string())));
+    EXPECT_THAT(ui.messages(), ElementsAre(kHint));
+}
+
+TEST_F(SpreadsheetExportTest, AWorkbookThatCannotBeWrittenIsNotOpenedButTheClipboardIsFilled) {
+    PathForTest path(folderWithOpener());
+    fs::create_directory(workbook());  // the name is taken by a folder
+    ui.fillList("超级列表框_排名", {rankingRow(1)});
+    exportList();
+    EXPECT_THAT(ui.messages(), ElementsAre(kNoOpener, kHint));
+    EXPECT_THAT(ui.opened(), IsEmpty());
+    EXPECT_THAT(ui.controls.clipboardText(), ::testing::EndsWith("600000000101\t浙江 杭州\n"));
+    EXPECT_EQ(filesInFolder(), 1u) << "the failed attempt leaves nothing behind";
+}
+
+TEST(SheetTableTest, ColumnWidthsCountWideCharactersTwiceAndStayWithinTheLimit) {
+    SheetTable table{{"排名", "ID", "空"}, {{"1", "600000000101", ""}, {std::string(300, 'x'), "", ""}}};
+    EXPECT_EQ(fittedColumnWidth(table, 0), 255);
+    EXPECT_EQ(fittedColumnWidth(table, 1), 13);
+    EXPECT_EQ(fittedColumnWidth(table, 2), 3) << "the title alone";
+    EXPECT_EQ(fittedColumnWidth(SheetTable{{""}, {}}, 0), 8.43);
+    EXPECT_EQ(sheetText(table), "排名\tID\t空\n1\t600000000101\t\n" + std::string(300, 'x') + "\t\t\n");
+}
+
+TEST(DesktopOpenTest, ProgramsAreFoundOnlyAsExecutableFilesOnThePath) {
+    const std::string bin = folderWithOpener();
+    const std::string plain = makeTemporaryFolder("plain");
+    fs::create_directory(plain + "/xdg-open");  // a folder of that name is no program
+    EXPECT_TRUE(findExecutable("xdg-open", plain + "::" + bin));
+    EXPECT_FALSE(findExecutable("xdg-open", plain));
+    EXPECT_FALSE(findExecutable("xdg-open", ""));
+    EXPECT_FALSE(findExecutable("../bin/xdg-open", bin));
+    EXPECT_EQ(fileUrl("/home/用户/a b#1?%.xlsx"), "file:///home/用户/a%20b%231%3F%25.xlsx");
+}
+
+}  // namespace
+}  // namespace qingsun::testing
