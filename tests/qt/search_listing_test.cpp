@@ -1,0 +1,62 @@
+// Clicking 获取 in the real window lists two pages from the double into the Qt list.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/qt/qt_controls.h"
+#include "app/qt/responsive_wait.h"
+#include "tests/qt/qt_test_support.h"
+#include "tests/support/double_process.h"
+
+namespace qingsun {
+namespace {
+
+using namespace testing;
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+class QtSearchListingTest : public DoubleTest {
+protected:
+    void SetUp() override {
+        DoubleTest::SetUp();
+        network.whileWaiting = paintWhileWaiting();
+        controls.createMainWindow();
+        controls.attach(context);
+        controls.window(WindowId::Main)->root->show();
+    }
+
+    std::vector<std::string> messages;
+    QtControls controls{makeTemporaryFolder("program"),
+                        {[this](std::string_view title, std::string_view text) {
+                             messages.push_back(std::string(title) + "\t" + std::string(text));
+                         },
+                         {}}};
+    Config config = service().config();
+    RequestEnvironment network = service().environment();
+    ProcessState state;
+    AppContext context{controls, config, network, state};
+};
+
+TEST_F(QtSearchListingTest, ClickingTheButtonListsTwoPagesNumberedOnAcrossPages) {
+    controls.setText(mainControl("编辑框_关键词"), "连衣裙");
+    controls.setText(mainControl("编辑框_页数"), "2");
+    auto* button = qobject_cast<QPushButton*>(controls.window(WindowId::Main)->find("获取"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    auto* list = qobject_cast<QTreeWidget*>(controls.window(WindowId::Main)->find("超级列表框_排名"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 40);
+    for (int row = 0; row < 40; ++row) EXPECT_EQ(list->topLevelItem(row)->text(0).toStdString(), std::to_string(row + 1));
+    EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), "限时特价 连衣裙 第1页第1款 夏季新款");
+    EXPECT_EQ(list->topLevelItem(20)->text(8).toStdString(), "600000000201");
+    EXPECT_EQ(list->topLevelItem(2)->text(3).toStdString(), "车位");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(service().requests("search").size(), 2u);
+}
+
+}  // namespace
+}  // namespace qingsun
