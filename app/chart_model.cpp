@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/json_text.h"
+#include "data/json_text.h"
 
 namespace qingsun {
 
@@ -73,13 +73,13 @@ void RankChartModel::apply(ChartSetting setting, const ChartValue& value) {
 }
 
 std::string RankChartModel::toJson() const {
-    std::string out = "{\"title\":" + jsonQuote(title) + ",\"xAxisTitle\":" + jsonQuote(xAxisTitle) +
-                      ",\"valueUnit\":" + jsonQuote(valueUnit) + ",\"valueMaximum\":" + std::to_string(valueMaximum) +
+    std::string out = "{\"title\":" + jsonString(title) + ",\"xAxisTitle\":" + jsonString(xAxisTitle) +
+                      ",\"valueUnit\":" + jsonString(valueUnit) + ",\"valueMaximum\":" + std::to_string(valueMaximum) +
                       ",\"valueDivisions\":" + std::to_string(valueDivisions) + ",\"points\":[";
-    for (size_t i = 0; i < pointLabels.size(); ++i) out += (i ? "," : "") + jsonQuote(pointLabels[i]);
+    for (size_t i = 0; i < pointLabels.size(); ++i) out += (i ? "," : "") + jsonString(pointLabels[i]);
     out += "],\"curves\":[";
     for (size_t c = 0; c < curves.size(); ++c) {
-        out += std::string(c ? "," : "") + "{\"name\":" + jsonQuote(curves[c].name) +
+        out += std::string(c ? "," : "") + "{\"name\":" + jsonString(curves[c].name) +
                ",\"colour\":" + std::to_string(curves[c].colour) + ",\"values\":[";
         for (size_t i = 0; i < curves[c].values.size(); ++i) {
             char number[32];

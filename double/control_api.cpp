@@ -5,7 +5,7 @@
 #include <charconv>
 #include <thread>
 
-#include "double/json_writer.h"
+#include "data/json_text.h"
 #include "net/base64.h"
 
 namespace qingsun::fake {

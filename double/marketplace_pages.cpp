@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "double/json_writer.h"
+#include "data/json_text.h"
 #include "net/code_page.h"
 
 namespace qingsun::fake {

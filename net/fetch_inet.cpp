@@ -13,22 +13,10 @@ namespace qingsun {
 
 namespace {
 
-constexpr std::string_view kAgentLine = "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
-
-// The caller's text with the defaults it lacks; each search is exact and looks anywhere. The
-// agent is not part of the text: it goes out as a line of its own.
+// The caller's text with the defaults it lacks and the cookies. The agent is not part of the
+// text: it goes out as a line of its own.
 std::string completedHeaders(std::string text, std::string_view url, bool post, const std::string& cookies) {
-    if (text.empty())
-        text = "Accept: */*";
-    else if (text.find("Accept:") == std::string::npos)
-        text.append("\r\nAccept: */*");
-    if (text.find("Referer:") == std::string::npos) {
-        text.append("\r\nReferer: ");
-        text.append(url);
-    }
-    if (text.find("Accept-Language:") == std::string::npos) text.append("\r\nAccept-Language: zh-cn");
-    if (post && text.find("Content-Type:") == std::string::npos)
-        text.append("\r\nContent-Type: application/x-www-form-urlencoded");
+    text = withDefaultHeaders(std::move(text), url, post, false);
     if (!cookies.empty()) {
         // A cookie text that already reads "Cookie: ..." is a whole line of its own.
         text.append(cookies.find("Cookie:") == std::string::npos ? "\r\nCookie: " : "\r\n");
@@ -66,7 +54,7 @@ InetResult fetchUrlInet(std::string_view url, const InetOptions& options, const 
         if (findText(line, "User-Agent:", 0, true) == 0) callerAgent = true;
         request.headerLines.emplace_back(line);
     }
-    if (!callerAgent) request.headerLines.emplace_back(kAgentLine);
+    if (!callerAgent) request.headerLines.push_back("User-Agent: " + std::string(kObjectAgent));
 
     if (verb != "GET") {
         if (result.bodyBytes.empty()) result.bodyBytes = utf8ToGbk(options.body.value_or(""));

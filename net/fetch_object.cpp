@@ -17,23 +17,6 @@ namespace {
 
 constexpr int kDefaultTimeoutMs = 15000;
 
-// The caller's text with the defaults it lacks; each search is exact and looks anywhere.
-std::string completedHeaders(std::string text, std::string_view url, bool post) {
-    if (text.empty())
-        text = "Accept: */*";
-    else if (text.find("Accept:") == std::string::npos)
-        text.append("\r\nAccept: */*");
-    if (text.find("Referer:") == std::string::npos) {
-        text.append("\r\nReferer: ");
-        text.append(url);
-    }
-    if (text.find("Accept-Language:") == std::string::npos) text.append("\r\nAccept-Language: zh-cn");
-    if (text.find("User-Agent:") == std::string::npos)
-        text.append("\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)");
-    if (post && text.find("Content-Type:") == std::string::npos)
-        text.append("\r\nContent-Type: application/x-www-form-urlencoded");
-    return text;
-}
 
 std::string_view nameOf(std::string_view line) { return trimSpaces(line.substr(0, line.find(':'))); }
 
@@ -57,7 +40,7 @@ ObjectResult fetchUrlObject(std::string_view url, const ObjectOptions& options,
     ObjectResult result;
     std::string cookies = options.cookies.value_or("");
     const bool post = options.method.value_or(0) == 1;
-    result.headers = completedHeaders(options.headers.value_or(""), url, post);
+    result.headers = withDefaultHeaders(options.headers.value_or(""), url, post, true);
     result.cookies = cookies;
     const bool merge = options.cookies && options.autoMergeCookies.value_or(true);
     auto finish = [&](std::string newCookies) {

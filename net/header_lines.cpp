@@ -45,4 +45,20 @@ std::string locationOf(std::string_view head) {
     return location;
 }
 
+std::string withDefaultHeaders(std::string text, std::string_view url, bool post, bool withAgent) {
+    auto addMissing = [&text](std::string_view name, std::string_view value) {
+        if (text.find(name) != std::string::npos) return;
+        if (!text.empty()) text.append("\r\n");
+        text.append(name);
+        text.append(" ");
+        text.append(value);
+    };
+    addMissing("Accept:", "*/*");
+    addMissing("Referer:", url);
+    addMissing("Accept-Language:", "zh-cn");
+    if (withAgent) addMissing("User-Agent:", kObjectAgent);
+    if (post) addMissing("Content-Type:", "application/x-www-form-urlencoded");
+    return text;
+}
+
 }  // namespace qingsun

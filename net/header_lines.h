@@ -6,6 +6,9 @@
 
 namespace qingsun {
 
+// The agent the object-style routines announce unless the caller names one.
+inline constexpr std::string_view kObjectAgent = "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
+
 // The non-empty lines of a request header text, split at "\r\n".
 std::vector<std::string_view> splitHeaderLines(std::string_view text);
 
@@ -15,6 +18,12 @@ bool isSendableHeaderLine(std::string_view line);
 
 // "Name: value" with both parts trimmed of spaces, as a header set by name goes out.
 std::string headerLineByName(std::string_view line);
+
+// A caller's header text with the browser-like defaults it lacks, in this order: Accept,
+// Referer (the address itself), Accept-Language, the User-Agent when `withAgent`, and the form
+// Content-Type for a POST. Each goes in only when its name stands nowhere in the text (an exact
+// search), so a caller's own line always wins.
+std::string withDefaultHeaders(std::string text, std::string_view url, bool post, bool withAgent);
 
 // The status part of a response head: the first line from its 10th character on
 // ("HTTP/1.1 200 OK" gives "200 OK").

@@ -1,6 +1,6 @@
 #include "app/headless/table_format.h"
 
-#include "app/json_text.h"
+#include "data/json_text.h"
 
 namespace qingsun {
 
@@ -29,7 +29,7 @@ std::string csvCell(std::string_view text) {
 
 std::string jsonArray(const std::vector<std::string>& cells) {
     std::string out = "[";
-    for (size_t i = 0; i < cells.size(); ++i) out += (i ? "," : "") + jsonQuote(cells[i]);
+    for (size_t i = 0; i < cells.size(); ++i) out += (i ? "," : "") + jsonString(cells[i]);
     return out + "]";
 }
 

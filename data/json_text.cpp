@@ -1,10 +1,10 @@
-#include "double/json_writer.h"
+#include "data/json_text.h"
 
 #include <cstdio>
 
 #include "net/utf8.h"
 
-namespace qingsun::fake {
+namespace qingsun {
 
 namespace {
 void appendEscape(std::string& out, unsigned value) {
@@ -49,4 +49,4 @@ std::string jsonString(std::string_view utf8, bool asciiOnly) {
     return out + "\"";
 }
 
-}  // namespace qingsun::fake
+}  // namespace qingsun
