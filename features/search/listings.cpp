@@ -4,6 +4,7 @@
 #include "features/search/page_count.h"
 #include "features/search/result_columns.h"
 #include "features/search/search_page.h"
+#include "net/request_environment.h"
 
 namespace qingsun {
 
@@ -46,6 +47,8 @@ void runListing(AppContext& context, const Listing& listing) {
             if (listing.paidOnly && !isPaidPlacement(document, item)) continue;
             addItemRow(controls, list, number++, document, item, listing.columns);
         }
+        // The window paints this page's rows (user input still waits) before the next request.
+        if (context.network.whileWaiting) context.network.whileWaiting();
     }
 }
 
