@@ -5,8 +5,6 @@
 #include <thread>
 #include <utility>
 
-#include "app/host_files.h"
-#include "net/read_url.h"
 #include "net/utf8.h"
 #include "net/worker_stop.h"
 
@@ -24,12 +22,12 @@ DateTime localNow() {
 }  // namespace
 
 InMemoryControls::InMemoryControls(std::string programFolder, Sinks sinks, PictureProbe probe)
-    : programFolder_(std::move(programFolder)), sinks_(std::move(sinks)), probe_(std::move(probe)) {
+    : ControlsBase(std::move(programFolder)), sinks_(std::move(sinks)), probe_(std::move(probe)) {
     for (const auto& window : allWindows()) resetWindow(window.id);
     open_[WindowId::Main] = true;
 }
 
-InMemoryControls::~InMemoryControls() { workers_.stopAll(); }
+InMemoryControls::~InMemoryControls() { workers().stopAll(); }
 
 void InMemoryControls::resetWindow(WindowId window) {
     WindowState& state = windows_[window];
@@ -117,7 +115,7 @@ std::string InMemoryControls::clipboardText() const {
     return clipboard_;
 }
 
-bool InMemoryControls::waitForWorkers(std::chrono::milliseconds timeout) { return workers_.waitAll(timeout); }
+bool InMemoryControls::waitForWorkers(std::chrono::milliseconds timeout) { return workers().waitAll(timeout); }
 
 std::string InMemoryControls::getText(ControlRef control) {
     auto lock = enter();
@@ -300,7 +298,7 @@ void InMemoryControls::openWindow(WindowId window, bool) {
 }
 
 void InMemoryControls::exitProgram() {
-    workers_.stopAll();
+    workers().stopAll();
     if (sinks_.exitProgram) sinks_.exitProgram(0);
 }
 
@@ -309,36 +307,6 @@ void InMemoryControls::processEvents() { throwIfWorkerStopped(); }
 void InMemoryControls::waitWithEvents(int milliseconds) {
     if (milliseconds <= 0) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-WorkerHandle InMemoryControls::startWorker(WorkerRoutine routine) { return workers_.start(std::move(routine)); }
-
-bool InMemoryControls::stopWorker(WorkerHandle worker) { return workers_.stop(worker); }
-
-std::string InMemoryControls::programDirectory() { return outputDirectoryFor(programFolder_); }
-
-bool InMemoryControls::createFolder(std::string_view path) {
-    throwIfWorkerStopped();
-    return qingsun::createFolder(path);
-}
-
-bool InMemoryControls::writeFile(std::string_view path, const Bytes& bytes) {
-    throwIfWorkerStopped();
-    return writeFileAtomically(path, bytes);
-}
-
-Bytes InMemoryControls::readUrl(std::string_view address) {
-    std::string caFile;
-    {
-        auto lock = enter();
-        caFile = extraCaFile_;
-    }
-    return qingsun::readUrl(address, caFile);
-}
-
-void InMemoryControls::setExtraCaFile(std::string path) {
-    auto lock = enter();
-    extraCaFile_ = std::move(path);
 }
 
 }  // namespace qingsun

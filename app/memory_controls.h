@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controls.h"
-#include "app/worker_pool.h"
+#include "app/controls_base.h"
 
 namespace qingsun {
 
@@ -21,7 +20,7 @@ using PictureProbe = std::function<std::optional<PictureSize>(const Bytes&)>;
 
 // All window state in memory, safe from any thread: the controls of the tests and of the
 // headless driver. What a person would see is reported through the sinks.
-class InMemoryControls : public Controls {
+class InMemoryControls : public ControlsBase {
 public:
     struct Sinks {
         std::function<void(std::string_view title, std::string_view text)> message;
@@ -103,16 +102,6 @@ public:
 
     void processEvents() override;
     void waitWithEvents(int milliseconds) override;
-    WorkerHandle startWorker(WorkerRoutine routine) override;
-    bool stopWorker(WorkerHandle worker) override;
-
-    std::string programDirectory() override;
-    bool createFolder(std::string_view path) override;
-    bool writeFile(std::string_view path, const Bytes& bytes) override;
-    Bytes readUrl(std::string_view address) override;
-
-    // Trusted in addition to the system's certificate authorities by readUrl.
-    void setExtraCaFile(std::string path);
 
 private:
     using WindowState = std::map<std::string, ControlState, std::less<>>;
@@ -128,11 +117,8 @@ private:
     std::map<std::pair<std::string, std::string>, bool, std::less<>> hiddenMenuItems_;
     std::optional<ShownMenu> lastMenu_;
     std::string clipboard_;
-    std::string programFolder_;
-    std::string extraCaFile_;
     Sinks sinks_;
     PictureProbe probe_;
-    WorkerPool workers_;
 };
 
 }  // namespace qingsun

@@ -1,22 +1,14 @@
 // Merging 50-cookie texts, beside a memchr scan of the same bytes.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
 
+#include "bench/byte_scan.h"
 #include "net/cookies.h"
 
 namespace {
 
-std::size_t countByte(std::string_view text, char byte) {
-    std::size_t count = 0;
-    for (const char* at = text.data(); (at = static_cast<const char*>(
-                                            std::memchr(at, byte, text.data() + text.size() - at)));
-         ++at) {
-        ++count;
-    }
-    return count;
-}
+using qingsun::bench::countByte;
 
 std::string cookieText(int first, int count) {
     std::string text;

@@ -27,10 +27,8 @@
 #include <cstdio>
 #include <future>
 
-#include "app/host_files.h"
 #include "app/qt/picture_box.h"
 #include "app/qt/rank_chart_view.h"
-#include "net/read_url.h"
 #include "net/utf8.h"
 #include "net/worker_stop.h"
 
@@ -45,7 +43,7 @@ QTreeWidgetItem* rowItem(QTreeWidget* list, int row) {
 }  // namespace
 
 QtControls::QtControls(std::string programFolder, Hooks hooks)
-    : programFolder_(std::move(programFolder)), hooks_(std::move(hooks)) {}
+    : ControlsBase(std::move(programFolder)), hooks_(std::move(hooks)) {}
 
 QtControls::~QtControls() {
     shutDown();
@@ -88,8 +86,8 @@ void QtControls::dispatch(WindowId window, const std::string& source, EventKind 
 }
 
 void QtControls::shutDown() {
-    workers_.stopAll();
-    workers_.waitAll(std::chrono::seconds(10), [] { QCoreApplication::processEvents(); });
+    workers().stopAll();
+    workers().waitAll(std::chrono::seconds(10), [] { QCoreApplication::processEvents(); });
 }
 
 std::string QtControls::getText(ControlRef control) {
@@ -389,7 +387,7 @@ void QtControls::openWindow(WindowId id, bool modal) {
 }
 
 void QtControls::exitProgram() {
-    workers_.stopAll();
+    workers().stopAll();
     std::fflush(nullptr);
     std::exit(0);
 }
@@ -406,23 +404,5 @@ void QtControls::waitWithEvents(int milliseconds) {
         loop.exec();
     });
 }
-
-WorkerHandle QtControls::startWorker(WorkerRoutine routine) { return workers_.start(std::move(routine)); }
-
-bool QtControls::stopWorker(WorkerHandle worker) { return workers_.stop(worker); }
-
-std::string QtControls::programDirectory() { return outputDirectoryFor(programFolder_); }
-
-bool QtControls::createFolder(std::string_view path) {
-    throwIfWorkerStopped();
-    return qingsun::createFolder(path);
-}
-
-bool QtControls::writeFile(std::string_view path, const Bytes& bytes) {
-    throwIfWorkerStopped();
-    return writeFileAtomically(path, bytes);
-}
-
-Bytes QtControls::readUrl(std::string_view address) { return qingsun::readUrl(address, extraCaFile_); }
 
 }  // namespace qingsun

@@ -7,16 +7,15 @@
 #include <memory>
 #include <optional>
 
-#include "app/controls.h"
+#include "app/controls_base.h"
 #include "app/events.h"
 #include "app/qt/window_builder.h"
-#include "app/worker_pool.h"
 
 namespace qingsun {
 
 // The control operations on real Qt widgets. Calls from worker threads are carried out on
 // the user-interface thread while the worker waits (a blocking queued call).
-class QtControls : public QObject, public Controls {
+class QtControls : public QObject, public ControlsBase {
     Q_OBJECT
 public:
     // Replace what a person would see, for tests and screenshots: with `message` set no box
@@ -33,7 +32,6 @@ public:
     void createMainWindow();
     void attach(AppContext& context) { context_ = &context; }
     const BuiltWindow* window(WindowId id) const;
-    void setExtraCaFile(std::string path) { extraCaFile_ = std::move(path); }
 
     // Stops every worker and waits for them, keeping the event loop going meanwhile.
     void shutDown();
@@ -72,13 +70,6 @@ public:
 
     void processEvents() override;
     void waitWithEvents(int milliseconds) override;
-    WorkerHandle startWorker(WorkerRoutine routine) override;
-    bool stopWorker(WorkerHandle worker) override;
-
-    std::string programDirectory() override;
-    bool createFolder(std::string_view path) override;
-    bool writeFile(std::string_view path, const Bytes& bytes) override;
-    Bytes readUrl(std::string_view address) override;
 
 private:
     template <typename Result, typename Work>
@@ -91,10 +82,7 @@ private:
     AppContext* context_ = nullptr;
     std::map<WindowId, BuiltWindow> windows_;
     std::map<std::pair<std::string, std::string>, bool, std::less<>> hiddenMenuItems_;
-    std::string programFolder_;
-    std::string extraCaFile_;
     Hooks hooks_;
-    WorkerPool workers_;
 };
 
 }  // namespace qingsun

@@ -28,11 +28,6 @@ protected:
     InetResult fetch(const std::string& url, const InetOptions& options = {}) const {
         return fetchUrlInet(url, options, service().environment());
     }
-    SeenRequest onlyRequest(const std::string& site) const {
-        const std::vector<SeenRequest> seen = service().requests(site);
-        EXPECT_EQ(seen.size(), 1u);
-        return seen.empty() ? SeenRequest{} : seen.front();
-    }
 };
 
 TEST_F(FetchUrlInetTest, AnAddressAloneSendsThreeDefaultLinesAndTheAgent) {

@@ -21,11 +21,6 @@ protected:
     ObjectResult fetch(const std::string& url, const ObjectOptions& options = {}) const {
         return fetchUrlObject(url, options, service().environment());
     }
-    SeenRequest onlyRequest(const std::string& site) const {
-        const std::vector<SeenRequest> seen = service().requests(site);
-        EXPECT_EQ(seen.size(), 1u);
-        return seen.empty() ? SeenRequest{} : seen.front();
-    }
 };
 
 TEST_F(FetchUrlObjectTest, AnAddressAloneSendsFourDefaultHeaders) {

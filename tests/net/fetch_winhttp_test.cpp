@@ -32,11 +32,6 @@ protected:
     WinHttpResult fetch(const std::string& url, const WinHttpOptions& options = {}) const {
         return fetchUrlWinHttp(url, options, service().environment());
     }
-    SeenRequest onlyRequest(const std::string& site) const {
-        const std::vector<SeenRequest> seen = service().requests(site);
-        EXPECT_EQ(seen.size(), 1u);
-        return seen.empty() ? SeenRequest{} : seen.front();
-    }
     std::string hostLine(const std::string& site) const { return "Host: " + service().host(site); }
 };
 

@@ -204,4 +204,10 @@ void DoubleTest::SetUp() {
     service_->clearFaults();
 }
 
+SeenRequest DoubleTest::onlyRequest(std::string_view site) {
+    const std::vector<SeenRequest> seen = service_->requests(site);
+    EXPECT_EQ(seen.size(), 1u);
+    return seen.empty() ? SeenRequest{} : seen.front();
+}
+
 }  // namespace qingsun

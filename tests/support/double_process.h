@@ -87,6 +87,8 @@ public:
 protected:
     void SetUp() override;
     static const DoubleProcess& service() { return *service_; }
+    // The one request a site received since the test began (a failure when there were more).
+    static SeenRequest onlyRequest(std::string_view site);
 
 private:
     static std::unique_ptr<DoubleProcess> service_;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "app/controls.h"
+#include "app/worker_pool.h"
+
+namespace qingsun {
+
+// The host services both front ends share: workers, the program folder, file writes and
+// plain reads. Each checks for a stopped worker first, so a stopped worker writes nothing.
+class ControlsBase : public Controls {
+public:
+    explicit ControlsBase(std::string programFolder) : programFolder_(std::move(programFolder)) {}
+
+    // Trusted in addition to the system's certificate authorities by readUrl.
+    void setExtraCaFile(std::string path) { extraCaFile_ = std::move(path); }
+
+    WorkerHandle startWorker(WorkerRoutine routine) override;
+    bool stopWorker(WorkerHandle worker) override;
+    std::string programDirectory() override;
+    bool createFolder(std::string_view path) override;
+    bool writeFile(std::string_view path, const Bytes& bytes) override;
+    Bytes readUrl(std::string_view address) override;
+
+protected:
+    WorkerPool& workers() { return workers_; }
+
+private:
+    std::string programFolder_;
+    std::string extraCaFile_;
+    WorkerPool workers_;
+};
+
+}  // namespace qingsun
