@@ -33,18 +33,18 @@ void InMemoryControls::resetWindow(WindowId window) {
     WindowState& state = windows_[window];
     state.clear();
     const DateTime now = localNow();
-    for (const auto& spec : windowSpec(window).controls) {
-        ControlState& control = state[std::string(spec.name)];
-        control.spec = &spec;
-        control.visible = !spec.hidden();
-        control.items = comboItems(spec);
-        control.columns = listColumns(spec);
+    for (const auto& entry : windowSpec(window).controls) {
+        ControlState& control = state[std::string(entry.name)];
+        control.entry = &entry;
+        control.visible = !entry.hidden();
+        control.items = comboItems(entry);
+        control.columns = listColumns(entry);
         control.date = now;
-        switch (spec.kind) {
-        case ControlKind::ComboBox: control.selection = (spec.flags & kNoInitialSelection) ? -1 : 0; break;
+        switch (entry.kind) {
+        case ControlKind::ComboBox: control.selection = (entry.flags & kNoInitialSelection) ? -1 : 0; break;
         case ControlKind::TabControl: control.selection = 0; break;
         case ControlKind::ListView: break;
-        default: control.text = std::string(spec.text); break;
+        default: control.text = std::string(entry.text); break;
         }
     }
 }
@@ -60,7 +60,7 @@ InMemoryControls::ControlState& InMemoryControls::at(ControlRef control, std::op
     if (found == state.end())
         throw std::invalid_argument("no control " + std::string(control.name) + " in " +
                                     std::string(windowName(control.window)));
-    if (kind && found->second.spec->kind != *kind)
+    if (kind && found->second.entry->kind != *kind)
         throw std::invalid_argument(std::string(control.name) + " is not a control of that kind");
     return found->second;
 }
@@ -72,7 +72,7 @@ const InMemoryControls::ControlState& InMemoryControls::at(ControlRef control) c
 void InMemoryControls::selectItem(ControlRef control, int index) {
     auto lock = enter();
     ControlState& state = at(control);
-    if (state.spec->kind == ControlKind::ComboBox && index >= -1 && index < static_cast<int>(state.items.size()))
+    if (state.entry->kind == ControlKind::ComboBox && index >= -1 && index < static_cast<int>(state.items.size()))
         state.selection = index;
 }
 
@@ -120,7 +120,7 @@ bool InMemoryControls::waitForWorkers(std::chrono::milliseconds timeout) { retur
 std::string InMemoryControls::getText(ControlRef control) {
     auto lock = enter();
     const ControlState& state = at(control);
-    if (state.spec->kind == ControlKind::ComboBox)
+    if (state.entry->kind == ControlKind::ComboBox)
         return state.selection >= 0 ? state.items[state.selection] : std::string();
     return state.text;
 }
@@ -269,10 +269,10 @@ void InMemoryControls::showMessage(std::string_view text, std::optional<std::str
 
 void InMemoryControls::popupMenu(std::string_view menu) {
     auto lock = enter();
-    const MenuSpec* spec = findMenu(menu);
-    if (!spec) throw std::invalid_argument("no popup menu " + std::string(menu));
+    const MenuSpec* entry = findMenu(menu);
+    if (!entry) throw std::invalid_argument("no popup menu " + std::string(menu));
     ShownMenu shown{std::string(menu), {}};
-    for (auto item : spec->items) {
+    for (auto item : entry->items) {
         auto hidden = hiddenMenuItems_.find(std::pair<std::string, std::string>(menu, item));
         if (hidden == hiddenMenuItems_.end() || !hidden->second) shown.items.emplace_back(item);
     }

@@ -29,7 +29,7 @@ public:
     };
 
     struct ControlState {
-        const ControlSpec* spec = nullptr;
+        const ControlSpec* entry = nullptr;
         std::string text;
         bool visible = true;
         int selection = -1;

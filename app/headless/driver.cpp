@@ -87,11 +87,11 @@ int HeadlessDriver::run(const std::vector<std::string>& actions) {
 }
 
 const ControlSpec& HeadlessDriver::control(std::string_view name, std::initializer_list<ControlKind> kinds) const {
-    const ControlSpec* spec = findControl(current_, name);
-    if (!spec) throw Failure{"no control " + std::string(name) + " in " + std::string(windowName(current_))};
-    if (kinds.size() && std::find(kinds.begin(), kinds.end(), spec->kind) == kinds.end())
+    const ControlSpec* entry = findControl(current_, name);
+    if (!entry) throw Failure{"no control " + std::string(name) + " in " + std::string(windowName(current_))};
+    if (kinds.size() && std::find(kinds.begin(), kinds.end(), entry->kind) == kinds.end())
         throw Failure{std::string(name) + " cannot take this action"};
-    return *spec;
+    return *entry;
 }
 
 void HeadlessDriver::raise(std::string_view source, EventKind event, std::string_view menu) {
@@ -105,12 +105,12 @@ void HeadlessDriver::perform(const std::string& action, const std::string& argum
         control(name, {K::Edit});
         controls_.setText({current_, name}, *value);
     } else if (action == "--select") {
-        const ControlSpec& spec = control(name, {K::ComboBox, K::TabControl});
+        const ControlSpec& entry = control(name, {K::ComboBox, K::TabControl});
         const int index = value ? parseInt(*value).value_or(-1) : -1;
-        int count = spec.kind == K::TabControl ? static_cast<int>(mainTabs().size())
-                                               : static_cast<int>(comboItems(spec).size());
+        int count = entry.kind == K::TabControl ? static_cast<int>(mainTabs().size())
+                                               : static_cast<int>(comboItems(entry).size());
         if (index < 0 || index >= count) throw Failure{"no item " + value.value_or("") + " in " + name};
-        if (spec.kind == K::TabControl) {
+        if (entry.kind == K::TabControl) {
             controls_.selectTab(index);
             raise(name, EventKind::TabChanged);
         } else {
@@ -164,9 +164,9 @@ void HeadlessDriver::perform(const std::string& action, const std::string& argum
 
 void HeadlessDriver::dump(const std::string& argument) {
     auto [name, format] = splitAssignment(argument);
-    const ControlSpec& spec = control(name, {});
+    const ControlSpec& entry = control(name, {});
     auto state = controls_.snapshot({current_, name});
-    switch (spec.kind) {
+    switch (entry.kind) {
     case K::ComboBox:
     case K::TabControl: out_ << state.selection << '\n'; break;
     case K::ListView: {

@@ -324,10 +324,10 @@ void QtControls::showMessage(std::string_view text, std::optional<std::string_vi
 
 void QtControls::popupMenu(std::string_view menuName) {
     onUi<void>([&] {
-        const MenuSpec* spec = findMenu(menuName);
-        if (!spec) return;
+        const MenuSpec* entry = findMenu(menuName);
+        if (!entry) return;
         QMenu menu;
-        for (auto item : spec->items) {
+        for (auto item : entry->items) {
             auto hidden = hiddenMenuItems_.find(std::pair<std::string, std::string>(menuName, item));
             if (hidden != hiddenMenuItems_.end() && hidden->second) continue;
             menu.addAction(toQString(item))->setData(toQString(item));

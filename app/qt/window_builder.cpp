@@ -22,7 +22,7 @@ namespace {
 
 using K = ControlKind;
 
-QTreeWidget* makeListView(const ControlSpec& spec, QWidget* parent) {
+QTreeWidget* makeListView(const ControlSpec& entry, QWidget* parent) {
     auto* list = new QTreeWidget(parent);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
@@ -31,7 +31,7 @@ QTreeWidget* makeListView(const ControlSpec& spec, QWidget* parent) {
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->header()->setStretchLastSection(false);
-    const auto columns = listColumns(spec);
+    const auto columns = listColumns(entry);
     QStringList titles;
     for (const auto& column : columns) titles << toQString(column.title);
     list->setHeaderLabels(titles);
@@ -42,17 +42,17 @@ QTreeWidget* makeListView(const ControlSpec& spec, QWidget* parent) {
     return list;
 }
 
-QWidget* makeControl(const ControlSpec& spec, QWidget* parent, WindowId window, const EventSink& sink) {
-    const std::string name(spec.name);
-    const QString text = toQString(spec.text);
-    switch (spec.kind) {
+QWidget* makeControl(const ControlSpec& entry, QWidget* parent, WindowId window, const EventSink& sink) {
+    const std::string name(entry.name);
+    const QString text = toQString(entry.text);
+    switch (entry.kind) {
     case K::Button: {
         auto* button = new QPushButton(text, parent);
         QObject::connect(button, &QPushButton::clicked, button, [=] { sink(window, name, EventKind::Click, {}); });
         return button;
     }
     case K::Edit:
-        if (spec.flags & kMultiLine) {
+        if (entry.flags & kMultiLine) {
             auto* edit = new QPlainTextEdit(parent);
             edit->setLineWrapMode(QPlainTextEdit::NoWrap);
             edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -64,19 +64,19 @@ QWidget* makeControl(const ControlSpec& spec, QWidget* parent, WindowId window, 
     case K::Label: {
         auto* label = new QLabel(text, parent);
         label->setWordWrap(true);
-        label->setAttribute(Qt::WA_TranslucentBackground, spec.kind == K::TransparentLabel);
+        label->setAttribute(Qt::WA_TranslucentBackground, entry.kind == K::TransparentLabel);
         return label;
     }
     case K::ComboBox: {
         auto* combo = new QComboBox(parent);
-        for (const auto& item : comboItems(spec)) combo->addItem(toQString(item));
-        combo->setCurrentIndex((spec.flags & kNoInitialSelection) ? -1 : 0);
+        for (const auto& item : comboItems(entry)) combo->addItem(toQString(item));
+        combo->setCurrentIndex((entry.flags & kNoInitialSelection) ? -1 : 0);
         QObject::connect(combo, &QComboBox::activated, combo,
                          [=] { sink(window, name, EventKind::SelectionChanged, {}); });
         return combo;
     }
     case K::ListView: {
-        auto* list = makeListView(spec, parent);
+        auto* list = makeListView(entry, parent);
         QObject::connect(list, &QTreeWidget::customContextMenuRequested, list, [=](const QPoint& point) {
             // A right click on a row makes it the current row, as in any report list.
             if (QTreeWidgetItem* item = list->itemAt(point)) {
@@ -144,16 +144,16 @@ QWidget* BuiltWindow::find(std::string_view name) const {
 }
 
 BuiltWindow buildWindow(WindowId id, const EventSink& sink, QWidget* parent) {
-    const WindowSpec& spec = windowSpec(id);
+    const WindowSpec& entry = windowSpec(id);
     BuiltWindow built{id};
     built.root = id == WindowId::Main ? new QWidget(parent) : new QDialog(parent);
-    built.root->setObjectName(toQString(spec.name));
-    built.root->setWindowTitle(toQString(spec.title));
-    built.root->setGeometry(spec.place.x, spec.place.y, spec.place.width, spec.place.height);
-    built.root->setFixedSize(spec.place.width, spec.place.height);
+    built.root->setObjectName(toQString(entry.name));
+    built.root->setWindowTitle(toQString(entry.title));
+    built.root->setGeometry(entry.place.x, entry.place.y, entry.place.width, entry.place.height);
+    built.root->setFixedSize(entry.place.width, entry.place.height);
 
     QTabWidget* tabs = nullptr;
-    for (const auto& control : spec.controls) {
+    for (const auto& control : entry.controls) {
         QWidget* container = built.root;
         if (!control.parent.empty())
             container = built.find(control.parent);
