@@ -22,6 +22,8 @@ bool ControlsBase::writeFile(std::string_view path, const Bytes& bytes) {
     return writeFileAtomically(path, bytes);
 }
 
-Bytes ControlsBase::readUrl(std::string_view address) { return qingsun::readUrl(address, extraCaFile_); }
+Bytes ControlsBase::readUrl(std::string_view address) {
+    return network_ ? qingsun::readUrl(address, *network_) : qingsun::readUrl(address);
+}
 
 }  // namespace qingsun

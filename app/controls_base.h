@@ -4,6 +4,7 @@
 
 #include "app/controls.h"
 #include "app/worker_pool.h"
+#include "net/request_environment.h"
 
 namespace qingsun {
 
@@ -13,8 +14,9 @@ class ControlsBase : public Controls {
 public:
     explicit ControlsBase(std::string programFolder) : programFolder_(std::move(programFolder)) {}
 
-    // Trusted in addition to the system's certificate authorities by readUrl.
-    void setExtraCaFile(std::string path) { extraCaFile_ = std::move(path); }
+    // What readUrl requests with: the trusted authorities and the hook that keeps the window
+    // painting while it waits. It must outlive these controls.
+    void setRequestEnvironment(const RequestEnvironment& network) { network_ = &network; }
 
     WorkerHandle startWorker(WorkerRoutine routine) override;
     bool stopWorker(WorkerHandle worker) override;
@@ -28,7 +30,7 @@ protected:
 
 private:
     std::string programFolder_;
-    std::string extraCaFile_;
+    const RequestEnvironment* network_ = nullptr;
     WorkerPool workers_;
 };
 

@@ -169,7 +169,8 @@ ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironme
 
     Setup session(easy.get());
     session.option(CURLOPT_NOSIGNAL, 1L);
-    session.option(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    session.option(CURLOPT_HTTP_VERSION,
+                   static_cast<long>(request.http10 ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1));
     session.option(CURLOPT_PROTOCOLS_STR, "http,https");
     session.option(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     session.option(CURLOPT_HEADERFUNCTION, onHeader);

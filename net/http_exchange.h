@@ -31,6 +31,7 @@ struct ExchangeRequest {
     std::string proxy;                     // "host:port"; empty means a direct connection
     std::string proxyUser, proxyPassword;  // Basic credentials for the proxy, when both are set
     bool verifyCertificates = true;
+    bool http10 = false;  // an HTTP/1.0 request line instead of HTTP/1.1
     std::size_t bodyLimit = kBodyLimit;
 };
 

@@ -53,7 +53,7 @@ int runHeadless(const ProgramOptions& options, const Config& config, RequestEnvi
             std::exit(code);
         }};
     InMemoryControls controls(programFolderFor(config), sinks, probePicture);
-    controls.setExtraCaFile(config.tls.caFile);
+    controls.setRequestEnvironment(network);
     ProcessState state;
     AppContext context{controls, config, network, state};
     dispatchEvent(context, WindowId::Main, "", EventKind::Created);
@@ -71,7 +71,7 @@ int runWindows(int argc, char** argv, const ConfigLoad& load, RequestEnvironment
     }
     const Config& config = *load.config;
     QtControls controls(programFolderFor(config));
-    controls.setExtraCaFile(config.tls.caFile);
+    controls.setRequestEnvironment(network);
     // While a handler waits for the network, the window keeps painting; input waits for the
     // handler to return.
     network.whileWaiting = paintWhileWaiting();
