@@ -10,6 +10,11 @@ WorkerHandle ControlsBase::startWorker(WorkerRoutine routine) { return workers_.
 
 bool ControlsBase::stopWorker(WorkerHandle worker) { return workers_.stop(worker); }
 
+void ControlsBase::endWorkers(const std::function<void()>& pump) {
+    workers_.stopAll();
+    workers_.waitAll(std::chrono::seconds(10), pump);
+}
+
 std::string ControlsBase::programDirectory() { return outputDirectoryFor(programFolder_); }
 
 bool ControlsBase::createFolder(std::string_view path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/controls.h"
@@ -27,6 +28,11 @@ public:
 
 protected:
     WorkerPool& workers() { return workers_; }
+
+    // Stops every worker and waits for them to end, running `pump` meanwhile so that workers
+    // waiting on the interface thread can go on. A front end calls it from its destructor,
+    // before the window state the workers may touch is destroyed.
+    void endWorkers(const std::function<void()>& pump = {});
 
 private:
     std::string programFolder_;

@@ -27,7 +27,7 @@ InMemoryControls::InMemoryControls(std::string programFolder, Sinks sinks, Pictu
     open_[WindowId::Main] = true;
 }
 
-InMemoryControls::~InMemoryControls() { workers().stopAll(); }
+InMemoryControls::~InMemoryControls() { endWorkers(); }
 
 void InMemoryControls::resetWindow(WindowId window) {
     WindowState& state = windows_[window];

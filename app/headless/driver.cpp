@@ -144,12 +144,10 @@ void HeadlessDriver::perform(const std::string& action, const std::string& argum
     } else if (action == "--window") {
         auto window = windowByName(argument);
         if (!window) throw Failure{"no window " + argument};
-        if (*window == WindowId::Main) {
-            if (current_ != WindowId::Main) controls_.closeWindow(current_);
-            current_ = WindowId::Main;
-        } else {
-            if (current_ != WindowId::Main) controls_.closeWindow(current_);
-            current_ = WindowId::Main;
+        // An open entry window is closed first; another one opens as its button would.
+        if (current_ != WindowId::Main) controls_.closeWindow(current_);
+        current_ = WindowId::Main;
+        if (*window != WindowId::Main) {
             raise(*window == WindowId::AccountReport ? "按钮_曝光" : "按钮店铺曝光", EventKind::Click);
             current_ = *window;
         }

@@ -86,14 +86,12 @@ void QtControls::dispatch(WindowId window, const std::string& source, EventKind 
 }
 
 void QtControls::shutDown() {
-    workers().stopAll();
-    workers().waitAll(std::chrono::seconds(10), [] { QCoreApplication::processEvents(); });
+    endWorkers([] { QCoreApplication::processEvents(); });
 }
 
 std::string QtControls::getText(ControlRef control) {
     return onUi<std::string>([&]() -> std::string {
-        auto found = windows_.find(control.window);
-        QWidget* target = found == windows_.end() ? nullptr : found->second.find(control.name);
+        QWidget* target = widget<QWidget>(control);
         if (auto* edit = qobject_cast<QLineEdit*>(target)) return toUtf8(edit->text());
         if (auto* edit = qobject_cast<QPlainTextEdit*>(target)) return toUtf8(edit->toPlainText());
         if (auto* label = qobject_cast<QLabel*>(target)) return toUtf8(label->text());
@@ -107,8 +105,7 @@ std::string QtControls::getText(ControlRef control) {
 void QtControls::setText(ControlRef control, std::string_view text) {
     onUi<void>([&] {
         const QString value = toQString(text);
-        auto found = windows_.find(control.window);
-        QWidget* target = found == windows_.end() ? nullptr : found->second.find(control.name);
+        QWidget* target = widget<QWidget>(control);
         if (auto* edit = qobject_cast<QLineEdit*>(target)) edit->setText(value);
         else if (auto* edit = qobject_cast<QPlainTextEdit*>(target)) edit->setPlainText(value);
         else if (auto* label = qobject_cast<QLabel*>(target)) label->setText(value);
