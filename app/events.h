@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/context.h"
+#include "ui/context.h"
 
 namespace qingsun {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/web_address.h"
-#include "net/config.h"
+#include "text/web_address.h"
+#include "settings/config.h"
 
 namespace qingsun {
 
@@ -26,26 +26,26 @@ enum class CellAction {
 // What each menu item does with the cell of its list's current row.
 struct MenuCell {
     std::string_view item;
-    std::string_view list;
+    ControlRef list;
     int column;
     CellAction action;
     std::string_view message;  // shown afterwards; empty for none
 };
 
 constexpr MenuCell kMenuCells[] = {
-    {"复制关键词", "超级列表框关键词1", 1, CellAction::Copy, "已经复制！"},
-    {"复制标签", "超级列表框1", 2, CellAction::Copy, "已经复制！"},
-    {"打开链接", "超级列表框店铺", 3, CellAction::OpenWebLink, ""},
-    {"打开商品", "超级列表框_排名", 8, CellAction::OpenItemPage, ""},
-    {"打开直通车商品", "超级列表框_直通车", 4, CellAction::OpenItemPage, ""},
-    {"评价复制", "超级列表框_评价", 1, CellAction::Copy, "复制成功"},
+    {"复制关键词", mainControl("超级列表框关键词1"), 1, CellAction::Copy, "已经复制！"},
+    {"复制标签", mainControl("超级列表框1"), 2, CellAction::Copy, "已经复制！"},
+    {"打开链接", mainControl("超级列表框店铺"), 3, CellAction::OpenWebLink, ""},
+    {"打开商品", mainControl("超级列表框_排名"), 8, CellAction::OpenItemPage, ""},
+    {"打开直通车商品", mainControl("超级列表框_直通车"), 4, CellAction::OpenItemPage, ""},
+    {"评价复制", mainControl("超级列表框_评价"), 1, CellAction::Copy, "复制成功"},
 };
 
 void runMenuItem(AppContext& context, std::string_view item) {
     Controls& controls = context.controls;
     for (const MenuCell& rule : kMenuCells) {
         if (rule.item != item) continue;
-        const ControlRef list = mainControl(rule.list);
+        const ControlRef list = rule.list;
         // With no current row this is the empty text.
         const std::string cell = controls.listGetCell(list, controls.listCurrentRow(list), rule.column);
         switch (rule.action) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "net/config.h"
+#include "settings/config.h"
 
 namespace qingsun {
 

@@ -15,8 +15,8 @@
 
 #include "app/qt/app_font.h"
 #include "app/qt/qt_controls.h"
-#include "app/qt/responsive_wait.h"
-#include "net/config.h"
+#include "app/program.h"
+#include "settings/config.h"
 #include "net/request_environment.h"
 #include "net/trust_store.h"
 
@@ -36,13 +36,13 @@ int main(int argc, char** argv) {
     applyApplicationFont();
     RequestEnvironment network;
     network.trust = loadTrustStore(load.config->tls.caFile).store;
-    network.whileWaiting = paintWhileWaiting();
     int messages = 0;
-    QtControls controls("/tmp", {[&](std::string_view, std::string_view) { ++messages; }, {}});
-    ProcessState state;
-    AppContext context{controls, *load.config, network, state};
+    Program<QtControls> program(*load.config, std::move(network), OutputPlace{{}, "/tmp"},
+                                QtControls::Hooks{[&](std::string_view, std::string_view, MessageIcon) { ++messages; }, {}});
+    QtControls& controls = program.controls();
+    program.network().whileWaiting = controls.waitHook();
     controls.createMainWindow();
-    controls.attach(context);
+    controls.attach(program.context());
     controls.window(WindowId::Main)->root->show();
     controls.setText(mainControl("编辑框_关键词"), argv[2]);
     controls.setText(mainControl("编辑框_页数"), argv[3]);
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         });
     });
     application.exec();
-    controls.shutDown();
+    controls.endWorkers();
     std::printf("rows %d\nmessages %d\nlisting-ms %.1f\nlongest-stall-ms %.1f\n",
                 controls.listRowCount(mainControl("超级列表框_排名")), messages, listingNs / 1e6, longest / 1e6);
     return 0;

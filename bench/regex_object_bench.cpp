@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/regex_object.h"
-#include "net/text.h"
+#include "text/text_helpers.h"
 
 namespace {
 

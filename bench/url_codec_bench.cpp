@@ -4,7 +4,7 @@
 #include <string>
 
 #include "bench/byte_scan.h"
-#include "net/url_codec.h"
+#include "text/url_codec.h"
 
 namespace {
 

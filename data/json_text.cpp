@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "net/utf8.h"
+#include "text/utf8.h"
 
 namespace qingsun {
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "net/text.h"
+#include "text/text_helpers.h"
 
 namespace qingsun {
 namespace {

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "data/json_text.h"
-#include "net/base64.h"
+#include "text/base64.h"
 
 namespace qingsun::fake {
 

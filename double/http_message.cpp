@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "net/text.h"
-#include "net/url_codec.h"
+#include "text/text_helpers.h"
+#include "text/url_codec.h"
 
 namespace qingsun::fake {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "net/text.h"
+#include "text/text_helpers.h"
 
 namespace qingsun::fake {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "data/json_text.h"
-#include "net/code_page.h"
+#include "text/code_page.h"
 
 namespace qingsun::fake {
 

@@ -8,8 +8,8 @@
 
 #include "double/connection.h"
 #include "double/http_message.h"
-#include "net/base64.h"
-#include "net/text.h"
+#include "text/base64.h"
+#include "text/text_helpers.h"
 
 namespace qingsun::fake {
 

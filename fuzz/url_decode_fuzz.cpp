@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "net/url_codec.h"
-#include "net/utf8.h"
+#include "text/url_codec.h"
+#include "text/utf8.h"
 
 namespace {
 

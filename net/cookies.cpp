@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "net/text.h"
+#include "text/text_helpers.h"
 
 namespace qingsun {
 namespace {

@@ -1,12 +1,12 @@
 #include "net/fetch_inet.h"
 
-#include "net/code_page.h"
+#include "text/code_page.h"
 #include "net/cookies.h"
 #include "net/header_lines.h"
 #include "net/http_exchange.h"
 #include "net/request_url.h"
 #include "net/request_verb.h"
-#include "net/text.h"
+#include "text/text_helpers.h"
 #include "net/url_parts.h"
 
 namespace qingsun {

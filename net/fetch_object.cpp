@@ -2,14 +2,14 @@
 
 #include <chrono>
 
-#include "net/base64.h"
-#include "net/code_page.h"
+#include "text/base64.h"
+#include "text/code_page.h"
 #include "net/cookies.h"
 #include "net/header_lines.h"
 #include "net/http_exchange.h"
 #include "net/request_url.h"
 #include "net/request_verb.h"
-#include "net/text.h"
+#include "text/text_helpers.h"
 
 namespace qingsun {
 

@@ -5,13 +5,13 @@
 #include <chrono>
 #include <cstring>
 
-#include "net/charset_decode.h"
+#include "data/charset_decode.h"
 #include "net/cookies.h"
 #include "net/header_lines.h"
 #include "net/http_exchange.h"
 #include "net/request_url.h"
 #include "net/request_verb.h"
-#include "net/text.h"
+#include "text/text_helpers.h"
 
 namespace qingsun {
 

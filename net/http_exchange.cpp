@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "net/text.h"
+#include "text/text_helpers.h"
 #include "net/trust_store.h"
 #include "net/worker_stop.h"
 
@@ -30,7 +30,7 @@ struct Transfer {
     std::string body;
     std::size_t bodyLimit = kBodyLimit;
     bool tooLarge = false;
-    StopToken stopToken;
+    std::stop_token stopToken;
     bool stopped = false;
     Clock::time_point lastActivity = Clock::now();
     curl_off_t lastDown = 0;
@@ -80,7 +80,7 @@ int onProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_o
         transfer->lastUp = uploaded;
         transfer->lastActivity = Clock::now();
     }
-    if (transfer->stopToken.stopRequested()) {
+    if (transfer->stopToken.stop_requested()) {
         transfer->stopped = true;
         return 1;
     }
@@ -273,7 +273,7 @@ ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironme
     while (true) {
         curl_multi_perform(multi.get(), &running);
         if (!running) break;
-        if (transfer.stopToken.stopRequested()) {
+        if (transfer.stopToken.stop_requested()) {
             transfer.stopped = true;
             break;
         }

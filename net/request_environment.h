@@ -7,7 +7,6 @@
 namespace qingsun {
 
 class TrustStore;
-struct Config;
 
 // What the request routines take from the program around them rather than from their caller's
 // arguments. One environment lives as long as the program's context and may be shared by all
@@ -23,8 +22,5 @@ struct RequestEnvironment {
     std::shared_ptr<const TrustStore> trust;
 };
 
-// The environment a configuration asks for: the system's CAs plus its tls.ca_file, loaded once.
-// A CA file that cannot be used leaves the system's alone and is described in error.
-RequestEnvironment makeRequestEnvironment(const Config& config, std::string& error);
 
 }  // namespace qingsun

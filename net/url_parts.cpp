@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "net/text.h"
+#include "text/text_helpers.h"
 
 namespace qingsun {
 namespace {

@@ -3,17 +3,19 @@
 namespace qingsun {
 
 namespace {
-thread_local StopToken threadToken;
+thread_local std::stop_token threadToken;
 }
 
-StopToken currentStopToken() { return threadToken; }
+std::stop_token currentStopToken() { return threadToken; }
 
-void setCurrentStopToken(StopToken token) { threadToken = std::move(token); }
+void setCurrentStopToken(std::stop_token token) { threadToken = std::move(token); }
 
-bool currentWorkerStopped() { return threadToken.stopRequested(); }
+bool onWorkerThread() { return threadToken.stop_possible(); }
+
+bool currentWorkerStopped() { return threadToken.stop_requested(); }
 
 void throwIfWorkerStopped() {
-    if (threadToken.stopRequested()) throw WorkerStopped{};
+    if (threadToken.stop_requested()) throw WorkerStopped{};
 }
 
 }  // namespace qingsun

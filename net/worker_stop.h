@@ -1,7 +1,6 @@
 #pragma once
 
-#include <atomic>
-#include <memory>
+#include <stop_token>
 
 namespace qingsun {
 
@@ -9,22 +8,13 @@ namespace qingsun {
 // after the worker was told to stop. Only the worker's own frame catches it.
 struct WorkerStopped {};
 
-// The stop flag of the worker running on the calling thread; empty on every other thread.
-class StopToken {
-public:
-    StopToken() = default;
-    explicit StopToken(std::shared_ptr<std::atomic<bool>> flag) : flag_(std::move(flag)) {}
+// The stop token of the worker running on the calling thread; one that never stops on every
+// other thread. The worker pool sets it when a worker starts.
+std::stop_token currentStopToken();
+void setCurrentStopToken(std::stop_token token);
 
-    bool stopRequested() const { return flag_ && flag_->load(std::memory_order_acquire); }
-    bool valid() const { return static_cast<bool>(flag_); }
-
-private:
-    std::shared_ptr<std::atomic<bool>> flag_;
-};
-
-// The token of the calling thread (set by the worker pool on worker threads).
-StopToken currentStopToken();
-void setCurrentStopToken(StopToken token);
+// True on a worker thread of the worker pool.
+bool onWorkerThread();
 
 // True when the calling thread is a worker that has been told to stop.
 bool currentWorkerStopped();

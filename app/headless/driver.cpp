@@ -76,6 +76,7 @@ int HeadlessDriver::run(const std::vector<std::string>& actions) {
             }
             perform(action, argument);
             out_.flush();
+            if (auto code = controls_.exitRequested()) return *code;
         }
     } catch (const Failure& failure) {
         out_.flush();
@@ -86,8 +87,8 @@ int HeadlessDriver::run(const std::vector<std::string>& actions) {
     return 0;
 }
 
-const ControlSpec& HeadlessDriver::control(std::string_view name, std::initializer_list<ControlKind> kinds) const {
-    const ControlSpec* entry = findControl(current_, name);
+const ControlEntry& HeadlessDriver::control(std::string_view name, std::initializer_list<ControlKind> kinds) const {
+    const ControlEntry* entry = findControl(current_, name);
     if (!entry) throw Failure{"no control " + std::string(name) + " in " + std::string(windowName(current_))};
     if (kinds.size() && std::find(kinds.begin(), kinds.end(), entry->kind) == kinds.end())
         throw Failure{std::string(name) + " cannot take this action"};
@@ -95,6 +96,7 @@ const ControlSpec& HeadlessDriver::control(std::string_view name, std::initializ
 }
 
 void HeadlessDriver::raise(std::string_view source, EventKind event, std::string_view menu) {
+    controls_.clearStop();
     dispatchEvent(context_, current_, source, event, menu);
 }
 
@@ -105,7 +107,7 @@ void HeadlessDriver::perform(const std::string& action, const std::string& argum
         control(name, {K::Edit});
         controls_.setText({current_, name}, *value);
     } else if (action == "--select") {
-        const ControlSpec& entry = control(name, {K::ComboBox, K::TabControl});
+        const ControlEntry& entry = control(name, {K::ComboBox, K::TabControl});
         const int index = value ? parseInt(*value).value_or(-1) : -1;
         int count = entry.kind == K::TabControl ? static_cast<int>(mainTabs().size())
                                                : static_cast<int>(comboItems(entry).size());
@@ -162,7 +164,7 @@ void HeadlessDriver::perform(const std::string& action, const std::string& argum
 
 void HeadlessDriver::dump(const std::string& argument) {
     auto [name, format] = splitAssignment(argument);
-    const ControlSpec& entry = control(name, {});
+    const ControlEntry& entry = control(name, {});
     auto state = controls_.snapshot({current_, name});
     switch (entry.kind) {
     case K::ComboBox:

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
+#include "ui/context.h"
 #include "app/events.h"
-#include "app/memory_controls.h"
+#include "ui/memory_controls.h"
 
 namespace qingsun {
 
@@ -26,7 +26,7 @@ private:
     };
 
     void perform(const std::string& action, const std::string& argument);
-    const ControlSpec& control(std::string_view name, std::initializer_list<ControlKind> kinds) const;
+    const ControlEntry& control(std::string_view name, std::initializer_list<ControlKind> kinds) const;
     void dump(const std::string& argument);
     void raise(std::string_view source, EventKind event, std::string_view menu = {});
 

@@ -3,27 +3,22 @@
 #include <QMessageBox>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 #include "app/events.h"
+#include "app/program.h"
 #include "app/headless/driver.h"
-#include "app/host_files.h"
+#include "ui/host_files.h"
+#include "ui/memory_controls.h"
 #include "app/program_options.h"
 #include "app/qt/app_font.h"
 #include "app/qt/qt_controls.h"
-#include "app/qt/responsive_wait.h"
 #include "app/qt/startup_probe.h"
-#include "net/request_environment.h"
+#include "settings/request_settings.h"
 
 namespace qingsun {
 namespace {
-
-// The folder the program writes into: the configured one, else the program's own.
-std::string programFolderFor(const Config& config) {
-    return config.output.dir.empty() ? runningProgramFolder() : config.output.dir;
-}
 
 // One line per message on standard error: a line break in the text is written as "\n".
 std::string oneLine(std::string_view text) {
@@ -41,51 +36,47 @@ std::optional<PictureSize> probePicture(const Bytes& bytes) {
     return PictureSize{image.width(), image.height()};
 }
 
-int runHeadless(const ProgramOptions& options, const Config& config, RequestEnvironment& network) {
+OutputPlace outputPlace(const Config& config) { return {config.output.dir, runningProgramFolder()}; }
+
+int runHeadless(const ProgramOptions& options, Config config, RequestEnvironment network) {
     InMemoryControls::Sinks sinks{
-        [](std::string_view title, std::string_view text) {
+        [](std::string_view title, std::string_view text, MessageIcon) {
             std::cerr << oneLine(title) << '\t' << oneLine(text) << std::endl;
         },
         [](std::string_view address) { std::cerr << "open\t" << address << std::endl; },
-        [](int code) {
-            std::cout.flush();
-            std::cerr.flush();
-            std::exit(code);
-        }};
-    InMemoryControls controls(programFolderFor(config), sinks, probePicture);
-    controls.setRequestEnvironment(network);
-    ProcessState state;
-    AppContext context{controls, config, network, state};
-    dispatchEvent(context, WindowId::Main, "", EventKind::Created);
-    HeadlessDriver driver(controls, context, std::cout, std::cerr);
+        true};
+    const OutputPlace output = outputPlace(config);
+    Program<InMemoryControls> program(std::move(config), std::move(network), output, sinks, probePicture);
+    dispatchEvent(program.context(), WindowId::Main, "", EventKind::Created);
+    if (auto code = program.controls().exitRequested()) return *code;
+    HeadlessDriver driver(program.controls(), program.context(), std::cout, std::cerr);
     return driver.run(options.rest);
 }
 
-int runWindows(int argc, char** argv, const ConfigLoad& load, RequestEnvironment& network,
+// A program started from the desktop has nobody reading its standard error.
+void showConfigurationError(int argc, char** argv, const std::string& error) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) return;
+    QApplication application(argc, argv);
+    QMessageBox::critical(nullptr, "qingsun", QString::fromStdString(error));
+}
+
+int runWindows(int argc, char** argv, Config config, RequestEnvironment network,
                std::chrono::steady_clock::time_point start) {
     QApplication application(argc, argv);
     applyApplicationFont();
-    if (!load.config) {
-        QMessageBox::critical(nullptr, "qingsun", QString::fromStdString(load.error));
-        return 2;
-    }
-    const Config& config = *load.config;
-    QtControls controls(programFolderFor(config));
-    controls.setRequestEnvironment(network);
+    const OutputPlace output = outputPlace(config);
+    Program<QtControls> program(std::move(config), std::move(network), output);
+    QtControls& controls = program.controls();
     // While a handler waits for the network, the window keeps painting; input waits for the
-    // handler to return.
-    network.whileWaiting = paintWhileWaiting();
-    ProcessState state;
-    AppContext context{controls, config, network, state};
+    // handler to return, and Esc stops its long work.
+    program.network().whileWaiting = controls.waitHook();
     controls.createMainWindow();
-    controls.attach(context);
+    controls.attach(program.context());
     QWidget* main = controls.window(WindowId::Main)->root;
     if (std::getenv("QINGSUN_STARTUP_PROBE")) new StartupProbe(main, start, std::chrono::seconds(2));
     main->show();
-    dispatchEvent(context, WindowId::Main, "", EventKind::Created);
-    const int code = application.exec();
-    controls.shutDown();
-    return code;
+    controls.dispatch(WindowId::Main, "", EventKind::Created);
+    return application.exec();
 }
 
 }  // namespace
@@ -99,17 +90,15 @@ int main(int argc, char** argv) {
         std::cerr << "qingsun: " << options.error << '\n';
         return 2;
     }
-    const ConfigLoad load = loadProgramConfig(options);
-    if (!load.config && options.headless) {
+    ConfigLoad load = loadProgramConfig(options);
+    if (!load.config) {
         std::cerr << "qingsun: " << load.error << '\n';
+        if (!options.headless) showConfigurationError(argc, argv, load.error);
         return 2;
     }
-    RequestEnvironment network;
-    if (load.config) {
-        std::string trustError;
-        network = makeRequestEnvironment(*load.config, trustError);
-        if (!trustError.empty()) std::cerr << "qingsun: " << trustError << '\n';
-    }
-    if (options.headless) return runHeadless(options, *load.config, network);
-    return runWindows(argc, argv, load, network, start);
+    std::string trustError;
+    RequestEnvironment network = makeRequestEnvironment(*load.config, trustError);
+    if (!trustError.empty()) std::cerr << "qingsun: " << trustError << '\n';
+    if (options.headless) return runHeadless(options, std::move(*load.config), std::move(network));
+    return runWindows(argc, argv, std::move(*load.config), std::move(network), start);
 }

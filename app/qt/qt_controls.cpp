@@ -24,12 +24,15 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
+#include <condition_variable>
 #include <cstdio>
-#include <future>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
 
 #include "app/qt/picture_box.h"
 #include "app/qt/rank_chart_view.h"
-#include "net/utf8.h"
+#include "ui/desktop_open.h"
 #include "net/worker_stop.h"
 
 namespace qingsun {
@@ -40,13 +43,67 @@ QTreeWidgetItem* rowItem(QTreeWidget* list, int row) {
     return list && row >= 0 && row < list->topLevelItemCount() ? list->topLevelItem(row) : nullptr;
 }
 
+// A worker's call waiting for its turn on the interface thread. Until it has begun, a stop
+// abandons it; once it runs it uses the worker's frame, so the worker waits for its end.
+class UiCall {
+public:
+    bool begin() {
+        std::lock_guard lock(mutex_);
+        if (state_ == State::Abandoned) return false;
+        state_ = State::Running;
+        return true;
+    }
+
+    void finish() {
+        std::lock_guard lock(mutex_);
+        state_ = State::Done;
+        changed_.notify_all();
+    }
+
+    void wait(std::stop_token stop) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, stop, [this] { return state_ == State::Done; });
+        if (state_ == State::Queued) {
+            state_ = State::Abandoned;
+            throw WorkerStopped{};
+        }
+        changed_.wait(lock, [this] { return state_ == State::Done; });
+    }
+
+private:
+    enum class State { Queued, Running, Done, Abandoned };
+    std::mutex mutex_;
+    std::condition_variable_any changed_;
+    State state_ = State::Queued;
+};
+
+// Set by the message box when it closes; the worker that opened it waits for it.
+struct BoxClosed {
+    std::mutex mutex;
+    std::condition_variable_any changed;
+    bool closed = false;
+};
+
+QMessageBox::Icon boxIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
 }  // namespace
 
-QtControls::QtControls(std::string programFolder, Hooks hooks)
-    : ControlsBase(std::move(programFolder)), hooks_(std::move(hooks)) {}
+QtControls::QtControls(OutputPlace output, Hooks hooks)
+    : ControlsBase(std::move(output)),
+      hooks_(std::move(hooks)),
+      responsiveWait_(std::make_unique<ResponsiveWait>([this] { requestStop(); })) {}
 
 QtControls::~QtControls() {
-    shutDown();
+    endWorkers();
     for (auto& [id, built] : windows_) delete built.root;
 }
 
@@ -54,19 +111,29 @@ template <typename Result, typename Work>
 Result QtControls::onUi(Work&& work) {
     if (QThread::currentThread() == thread()) return work();
     throwIfWorkerStopped();
-    if constexpr (std::is_void_v<Result>) {
-        QMetaObject::invokeMethod(this, [&] { work(); }, Qt::BlockingQueuedConnection);
-    } else {
-        Result result{};
-        QMetaObject::invokeMethod(this, [&] { result = work(); }, Qt::BlockingQueuedConnection);
-        return result;
-    }
+    auto call = std::make_shared<UiCall>();
+    std::exception_ptr error;
+    std::conditional_t<std::is_void_v<Result>, bool, Result> result{};
+    QMetaObject::invokeMethod(this, [call, &work, &result, &error] {
+        if (!call->begin()) return;  // the worker was stopped while this call waited
+        try {
+            if constexpr (std::is_void_v<Result>) work();
+            else result = work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        call->finish();
+    }, Qt::QueuedConnection);
+    call->wait(currentStopToken());
+    if (error) std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<Result>) return result;
 }
 
 template <typename Widget>
 Widget* QtControls::widget(ControlRef control) {
+    entryOf(control);  // an unknown name fails here as in the in-memory controls
     auto found = windows_.find(control.window);
-    if (found == windows_.end()) return nullptr;
+    if (found == windows_.end()) return nullptr;  // the window is not open
     return qobject_cast<Widget*>(found->second.find(control.name));
 }
 
@@ -82,12 +149,22 @@ const BuiltWindow* QtControls::window(WindowId id) const {
 }
 
 void QtControls::dispatch(WindowId window, const std::string& source, EventKind event, const std::string& menu) {
-    if (context_) dispatchEvent(*context_, window, source, event, menu);
+    if (!context_) return;
+    if (dispatchDepth_ == 0) clearStop();
+    ++dispatchDepth_;
+    try {
+        dispatchEvent(*context_, window, source, event, menu);
+    } catch (...) {
+        --dispatchDepth_;
+        throw;
+    }
+    // Input that came while the handler waited goes on once the outermost handler is done.
+    if (--dispatchDepth_ == 0) responsiveWait_->releaseHeldInput();
 }
 
-void QtControls::shutDown() {
-    endWorkers([] { QCoreApplication::processEvents(); });
-}
+std::function<void()> QtControls::waitHook() { return responsiveWait_->hook(); }
+
+void QtControls::pumpEvents() { QCoreApplication::processEvents(); }
 
 std::string QtControls::getText(ControlRef control) {
     return onUi<std::string>([&]() -> std::string {
@@ -126,10 +203,6 @@ void QtControls::setVisible(ControlRef control, bool visible) {
     onUi<void>([&] {
         if (auto* target = widget<QWidget>(control)) target->setVisible(visible);
     });
-}
-
-void QtControls::setMenuItemVisible(std::string_view menu, std::string_view item, bool visible) {
-    onUi<void>([&] { hiddenMenuItems_[{std::string(menu), std::string(item)}] = !visible; });
 }
 
 DateTime QtControls::getDate(ControlRef control) {
@@ -282,23 +355,23 @@ int QtControls::listColumnCount(ControlRef list) {
     });
 }
 
-std::string QtControls::listColumnTitle(ControlRef list, int column) {
+std::string QtControls::columnTitle(ControlRef list, int column) {
     return onUi<std::string>([&]() -> std::string {
         auto* view = widget<QTreeWidget>(list);
         if (!view || column < 0 || column >= view->columnCount()) return {};
-        return truncateUtf8(toUtf8(view->headerItem()->text(column)), 1023);
+        return toUtf8(view->headerItem()->text(column));
     });
 }
 
-void QtControls::showMessage(std::string_view text, std::optional<std::string_view> title) {
+void QtControls::showMessage(std::string_view text, std::optional<std::string_view> title, MessageIcon icon) {
     const std::string_view shownTitle = title.value_or(kDefaultMessageTitle);
     if (hooks_.message) {
         throwIfWorkerStopped();
-        hooks_.message(shownTitle, text);
+        hooks_.message(shownTitle, text, icon);
         return;
     }
     auto makeBox = [&] {
-        auto* box = new QMessageBox(QMessageBox::NoIcon, toQString(shownTitle), toQString(text), QMessageBox::Ok);
+        auto* box = new QMessageBox(boxIcon(icon), toQString(shownTitle), toQString(text), QMessageBox::Ok);
         box->setWindowModality(Qt::ApplicationModal);
         box->setAttribute(Qt::WA_DeleteOnClose);
         return box;
@@ -308,27 +381,29 @@ void QtControls::showMessage(std::string_view text, std::optional<std::string_vi
         return;
     }
     // From a worker: the box is opened on the user-interface thread, which goes on running;
-    // only the worker waits for the user to close it.
-    throwIfWorkerStopped();
-    std::promise<void> closed;
-    QMetaObject::invokeMethod(this, [&] {
-        QMessageBox* box = makeBox();
-        connect(box, &QMessageBox::finished, box, [&closed] { closed.set_value(); });
-        box->open();
-    }, Qt::BlockingQueuedConnection);
-    closed.get_future().wait();
+    // only the worker waits for the user to close it, or for its own stop, which closes it.
+    auto closed = std::make_shared<BoxClosed>();
+    const QPointer<QMessageBox> box = onUi<QPointer<QMessageBox>>([&] {
+        QMessageBox* opened = makeBox();
+        connect(opened, &QMessageBox::finished, opened, [closed] {
+            std::lock_guard lock(closed->mutex);
+            closed->closed = true;
+            closed->changed.notify_all();
+        });
+        opened->open();
+        return QPointer<QMessageBox>(opened);
+    });
+    std::unique_lock lock(closed->mutex);
+    if (closed->changed.wait(lock, currentStopToken(), [&] { return closed->closed; })) return;
+    lock.unlock();
+    QMetaObject::invokeMethod(this, [box] { if (box) box->reject(); }, Qt::QueuedConnection);
+    throw WorkerStopped{};
 }
 
 void QtControls::popupMenu(std::string_view menuName) {
     onUi<void>([&] {
-        const MenuSpec* entry = findMenu(menuName);
-        if (!entry) return;
         QMenu menu;
-        for (auto item : entry->items) {
-            auto hidden = hiddenMenuItems_.find(std::pair<std::string, std::string>(menuName, item));
-            if (hidden != hiddenMenuItems_.end() && hidden->second) continue;
-            menu.addAction(toQString(item))->setData(toQString(item));
-        }
+        for (const std::string& item : visibleMenuItems(menuName)) menu.addAction(toQString(item))->setData(toQString(item));
         QAction* chosen = menu.exec(QCursor::pos() + QPoint(3, 3));
         if (!chosen) return;
         // The item's handler runs as an ordinary event, after the right-click handler returned.
@@ -355,6 +430,15 @@ void QtControls::openUrl(std::string_view address) {
     }
     onUi<void>([&] { QDesktopServices::openUrl(QUrl(toQString(address))); });
 }
+
+bool QtControls::canOpenFiles() {
+    if (hooks_.openUrl) return true;
+    // The desktop's opener of local files.
+    const char* path = std::getenv("PATH");
+    return findExecutable("xdg-open", path ? path : "");
+}
+
+void QtControls::openFile(std::string_view path) { openUrl(fileUrl(path)); }
 
 void QtControls::openWindow(WindowId id, bool modal) {
     onUi<void>([&] {
@@ -384,21 +468,24 @@ void QtControls::openWindow(WindowId id, bool modal) {
 }
 
 void QtControls::exitProgram() {
-    workers().stopAll();
-    std::fflush(nullptr);
-    std::exit(0);
+    // The event loop ends once the handler has returned (or, during start-up, as soon as it
+    // runs); the program then stops and joins its workers on the way out.
+    stopAllWorkers();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void QtControls::processEvents() {
     onUi<void>([] { QCoreApplication::processEvents(); });
 }
 
-void QtControls::waitWithEvents(int milliseconds) {
-    if (milliseconds <= 0) return;
-    onUi<void>([&] {
+bool QtControls::waitWithEvents(int milliseconds) {
+    if (milliseconds <= 0) return true;
+    const bool fromWorker = QThread::currentThread() != thread();
+    return onUi<bool>([&] {
         QEventLoop loop;
         QTimer::singleShot(milliseconds + 1, &loop, &QEventLoop::quit);
         loop.exec();
+        return fromWorker || !stopRequested();
     });
 }
 

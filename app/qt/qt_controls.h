@@ -7,8 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/controls_base.h"
+#include "ui/controls_base.h"
 #include "app/events.h"
+#include "app/qt/responsive_wait.h"
 #include "app/qt/window_builder.h"
 
 namespace qingsun {
@@ -21,11 +22,11 @@ public:
     // Replace what a person would see, for tests and screenshots: with `message` set no box
     // is shown, with `openUrl` set nothing is handed to the desktop.
     struct Hooks {
-        std::function<void(std::string_view title, std::string_view text)> message;
+        std::function<void(std::string_view title, std::string_view text, MessageIcon icon)> message;
         std::function<void(std::string_view address)> openUrl;
     };
 
-    explicit QtControls(std::string programFolder, Hooks hooks = {});
+    explicit QtControls(OutputPlace output, Hooks hooks = {});
     ~QtControls() override;
 
     // Builds MainWindow. Events of every window go to the attached context's handlers.
@@ -33,14 +34,17 @@ public:
     void attach(AppContext& context) { context_ = &context; }
     const BuiltWindow* window(WindowId id) const;
 
-    // Stops every worker and waits for them, keeping the event loop going meanwhile.
-    void shutDown();
+    // The hook that keeps the window painting while a handler waits for the network (see
+    // ResponsiveWait); Esc or closing a window then stops the handler's long work.
+    std::function<void()> waitHook();
+
+    // Raises an event of a window as the user would, on the interface thread.
+    void dispatch(WindowId window, const std::string& source, EventKind event, const std::string& menu = {});
 
     std::string getText(ControlRef control) override;
     void setText(ControlRef control, std::string_view text) override;
     int getSelection(ControlRef control) override;
     void setVisible(ControlRef control, bool visible) override;
-    void setMenuItemVisible(std::string_view menu, std::string_view item, bool visible) override;
     DateTime getDate(ControlRef control) override;
     void setPicture(ControlRef control, const Bytes& bytes) override;
     Bytes getPicture(ControlRef control) override;
@@ -59,17 +63,22 @@ public:
     void listSelectRow(ControlRef list, int row) override;
     void listEnsureVisible(ControlRef list, int row) override;
     int listColumnCount(ControlRef list) override;
-    std::string listColumnTitle(ControlRef list, int column) override;
 
-    void showMessage(std::string_view text, std::optional<std::string_view> title) override;
+    void showMessage(std::string_view text, std::optional<std::string_view> title, MessageIcon icon) override;
     void popupMenu(std::string_view menu) override;
     bool setClipboardText(std::string_view text) override;
     void openUrl(std::string_view address) override;
+    bool canOpenFiles() override;
+    void openFile(std::string_view path) override;
     void openWindow(WindowId window, bool modal) override;
     void exitProgram() override;
 
     void processEvents() override;
-    void waitWithEvents(int milliseconds) override;
+    bool waitWithEvents(int milliseconds) override;
+
+protected:
+    void pumpEvents() override;
+    std::string columnTitle(ControlRef list, int column) override;
 
 private:
     template <typename Result, typename Work>
@@ -77,12 +86,11 @@ private:
     template <typename Widget>
     Widget* widget(ControlRef control);
 
-    void dispatch(WindowId window, const std::string& source, EventKind event, const std::string& menu);
-
     AppContext* context_ = nullptr;
     std::map<WindowId, BuiltWindow> windows_;
-    std::map<std::pair<std::string, std::string>, bool, std::less<>> hiddenMenuItems_;
     Hooks hooks_;
+    std::unique_ptr<ResponsiveWait> responsiveWait_;
+    int dispatchDepth_ = 0;
 };
 
 }  // namespace qingsun

@@ -2,7 +2,7 @@
 
 #include <QChartView>
 
-#include "app/chart_model.h"
+#include "ui/chart_model.h"
 
 namespace qingsun {
 

@@ -1,12 +1,41 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
+
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QEvent;
 
 namespace qingsun {
 
-// The hook the request routines call while they wait for the network: on the user-interface
-// thread it runs paint and timer events but leaves user input queued until the handler
-// returns; on any other thread it does nothing.
-std::function<void()> paintWhileWaiting();
+// What a handler on the interface thread does while it waits for the network: the window
+// paints and timers run, but user input waits until the handler returns and is then handed
+// on in the order it came. Esc, or closing a window, asks the handler to stop its long work
+// (the close itself goes through once the handler has returned).
+class ResponsiveWait : public QObject {
+public:
+    explicit ResponsiveWait(std::function<void()> onStop);
+    ~ResponsiveWait() override;
+
+    // The hook for RequestEnvironment::whileWaiting; on any other thread it does nothing.
+    std::function<void()> hook();
+
+    // Hands the held input back to the event loop; the front end calls it when a handler ends.
+    void releaseHeldInput();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void pump();
+
+    std::function<void()> onStop_;
+    bool waiting_ = false;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
+};
 
 }  // namespace qingsun

@@ -22,7 +22,7 @@ namespace {
 
 using K = ControlKind;
 
-QTreeWidget* makeListView(const ControlSpec& entry, QWidget* parent) {
+QTreeWidget* makeListView(const ControlEntry& entry, QWidget* parent) {
     auto* list = new QTreeWidget(parent);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
@@ -42,7 +42,7 @@ QTreeWidget* makeListView(const ControlSpec& entry, QWidget* parent) {
     return list;
 }
 
-QWidget* makeControl(const ControlSpec& entry, QWidget* parent, WindowId window, const EventSink& sink) {
+QWidget* makeControl(const ControlEntry& entry, QWidget* parent, WindowId window, const EventSink& sink) {
     const std::string name(entry.name);
     const QString text = toQString(entry.text);
     switch (entry.kind) {
@@ -144,7 +144,7 @@ QWidget* BuiltWindow::find(std::string_view name) const {
 }
 
 BuiltWindow buildWindow(WindowId id, const EventSink& sink, QWidget* parent) {
-    const WindowSpec& entry = windowSpec(id);
+    const WindowEntry& entry = windowEntry(id);
     BuiltWindow built{id};
     built.root = id == WindowId::Main ? new QWidget(parent) : new QDialog(parent);
     built.root->setObjectName(toQString(entry.name));

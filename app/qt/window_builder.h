@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "app/catalogue.h"
+#include "ui/catalogue.h"
 #include "app/events.h"
 
 namespace qingsun {

@@ -1,15 +1,10 @@
 #include "features/analysis/workbook_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include <xlsxwriter.h>
 
-#include "net/utf8.h"
+#include "text/utf8.h"
 
 namespace qingsun {
 
@@ -36,9 +31,10 @@ std::size_t displayWidth(std::string_view text) {
     return width;
 }
 
-bool fillWorkbook(const char* path, const SheetTable& table) {
+// Empty on success, else what went wrong.
+std::string fillWorkbook(const char* path, const SheetTable& table) {
     lxw_workbook* workbook = workbook_new(path);
-    if (!workbook) return false;
+    if (!workbook) return "the workbook could not be created";
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
     lxw_format* centred = workbook_add_format(workbook);
     format_set_align(centred, LXW_ALIGN_CENTER);
@@ -63,8 +59,9 @@ bool fillWorkbook(const char* path, const SheetTable& table) {
         writeLine(row + 1, table.rows[row]);
 
     // Closing writes the file; it must run even after a failure to release the workbook.
-    const bool written = workbook_close(workbook) == LXW_NO_ERROR;
-    return ok && written;
+    const lxw_error closed = workbook_close(workbook);
+    if (closed != LXW_NO_ERROR) return lxw_strerror(closed);
+    return ok ? std::string() : "a cell could not be written";
 }
 
 }  // namespace
@@ -78,16 +75,10 @@ double fittedColumnWidth(const SheetTable& table, std::size_t column) {
     return std::min(kMaxColumnWidth, static_cast<double>(longest) + 1);
 }
 
-bool writeWorkbook(const std::string& path, const SheetTable& table) {
-    if (path.empty()) return false;
-    std::string temporary = path + ".partXXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return false;
-    ::close(fd);
-    const bool ok = fillWorkbook(temporary.c_str(), table) && ::chmod(temporary.c_str(), 0644) == 0 &&
-                    std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temporary.c_str());
-    return ok;
+FileWrite writeWorkbook(const std::string& path, const SheetTable& table) {
+    return writeFileAtomically(path, [&table](const std::string& temporary) -> std::string {
+        return fillWorkbook(temporary.c_str(), table);
+    });
 }
 
 }  // namespace qingsun

@@ -1,10 +1,11 @@
 #include <string>
 
 #include "features/keywords/handlers.h"
+#include "features/keywords/hot_tag_state.h"
 #include "features/keywords/suggest_answer.h"
-#include "net/config.h"
+#include "settings/config.h"
 #include "net/fetch_object.h"
-#include "net/utf8.h"
+#include "text/utf8.h"
 
 namespace qingsun {
 
@@ -46,9 +47,9 @@ void searchKeywordSuggestions(AppContext& context) {
     const std::string url = suggestionUrl(context.config.hosts.suggest, stem);
     std::string answer = url.empty() ? std::string() : sanitizeUtf8(fetchUrlObject(url, {}, context.network).body);
 
-    HotTagState& hotTags = context.state.hotTags;
+    HotTagState& hotTags = context.states.get<HotTagState>();
     const std::uint64_t search = ++hotTags.newestSearch;
-    controls.startWorker([&controls, &hotTags, search, copy = answer] { loadHotTags(controls, hotTags, search, copy); });
+    controls.startWorker("hot tags", [&controls, &hotTags, search, copy = answer] { loadHotTags(controls, hotTags, search, copy); });
 
     int number = 1;
     for (const Suggestion& suggestion : parseSuggestions(answer)) {

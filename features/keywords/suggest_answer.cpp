@@ -1,7 +1,7 @@
 #include "features/keywords/suggest_answer.h"
 
-#include "net/text.h"
-#include "net/url_codec.h"
+#include "text/text_helpers.h"
+#include "text/url_codec.h"
 
 namespace qingsun {
 

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <optional>
 
-#include "net/utf8.h"
+#include "text/utf8.h"
 
 namespace qingsun {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/controls.h"
+#include "ui/controls.h"
 
 namespace qingsun {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/controls.h"
+#include "ui/controls.h"
 
 namespace qingsun {
 

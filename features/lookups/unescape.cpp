@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "net/text.h"
-#include "net/utf8.h"
+#include "text/text_helpers.h"
+#include "text/utf8.h"
 
 namespace qingsun {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/context.h"
+#include "ui/context.h"
 
 namespace qingsun {
 

@@ -13,33 +13,35 @@ namespace {
 constexpr std::string_view kHintTitle = "朔岚电商学院友情提示：";
 
 struct Listing {
-    std::string_view keywordBox;
-    std::string_view pageBox;
-    std::string_view list;
+    ControlRef keywordBox;
+    ControlRef pageBox;
+    ControlRef list;
     std::span<const ItemColumn> columns;
     bool paidOnly;
 };
 
-constexpr Listing kKeywordRanking{"编辑框_关键词", "编辑框_页数", "超级列表框_排名", kRankingColumns, false};
-constexpr Listing kPaidPlacements{"编辑框_直通车关键词", "编辑框_直通车页数", "超级列表框_直通车", kPaidColumns, true};
+constexpr Listing kKeywordRanking{mainControl("编辑框_关键词"), mainControl("编辑框_页数"), mainControl("超级列表框_排名"),
+                                  kRankingColumns, false};
+constexpr Listing kPaidPlacements{mainControl("编辑框_直通车关键词"), mainControl("编辑框_直通车页数"),
+                                  mainControl("超级列表框_直通车"), kPaidColumns, true};
 
 // Lists the items of pages 1 to the typed count, numbered on across pages. A page that fails
 // to load adds nothing and the next one is tried.
 void runListing(AppContext& context, const Listing& listing) {
     Controls& controls = context.controls;
-    const std::string pageText = controls.getText(mainControl(listing.pageBox));
+    const std::string pageText = controls.getText(listing.pageBox);
     if (pageText.empty()) {
         controls.showMessage("请填写查询的页数", kHintTitle);
         return;
     }
-    const ControlRef list = mainControl(listing.list);
+    const ControlRef list = listing.list;
     controls.listClear(list);
     const long long pages = readPageCount(pageText);
     long long number = 1;
     JsonDocument document;
     for (long long page = 1; page <= pages; ++page) {
         // The keyword is read for every page: it may be edited while the listing runs.
-        const std::string keyword = controls.getText(mainControl(listing.keywordBox));
+        const std::string keyword = controls.getText(listing.keywordBox);
         loadSearchPage(document, context, keyword, page);
         const int count = document.countAt("listItem");
         for (int k = 0; k < count; ++k) {

@@ -9,9 +9,9 @@ namespace qingsun {
 namespace {
 
 struct RankSearch {
-    std::string_view keywordBox;
-    std::string_view idBox;
-    std::string_view resultLabel;
+    ControlRef keywordBox;
+    ControlRef idBox;
+    ControlRef resultLabel;
     std::string_view labelPrefix;
     int pageLimit;
     bool paidOnly;
@@ -20,9 +20,9 @@ struct RankSearch {
     std::string_view notFound;
 };
 
-constexpr RankSearch kOrganic{"编辑框_关键词pm", "编辑框_id", "透明标签jg", "综合手机端排名查询：", 10, false,
+constexpr RankSearch kOrganic{mainControl("编辑框_关键词pm"), mainControl("编辑框_id"), mainControl("透明标签jg"), "综合手机端排名查询：", 10, false,
                               "请填写关键词", "恭喜你宝贝正常！", "手机前10屏没有找到亲的商品！"};
-constexpr RankSearch kPaid{"编辑框_关键词ztc", "编辑框_idztc", "透明标签ztc", "手机端直通车综合排名：", 20, true,
+constexpr RankSearch kPaid{mainControl("编辑框_关键词ztc"), mainControl("编辑框_idztc"), mainControl("透明标签ztc"), "手机端直通车综合排名：", 20, true,
                            "请填内容", "恭喜您直通车正常", "很遗憾没有找到您的直通车"};
 
 // The place (1 to 20) within the page of the first matching item, or 0. The id box is read for
@@ -32,23 +32,23 @@ int placeOnPage(Controls& controls, const JsonDocument& document, const RankSear
     for (int k = 0; k < count; ++k) {
         const std::string item = itemPath(k);
         if (search.paidOnly && !isPaidPlacement(document, item)) continue;
-        if (itemMember(document, item, "itemNumId") == controls.getText(mainControl(search.idBox))) return k + 1;
+        if (itemMember(document, item, "itemNumId") == controls.getText(search.idBox)) return k + 1;
     }
     return 0;
 }
 
 void findRank(AppContext& context, const RankSearch& search) {
     Controls& controls = context.controls;
-    if (controls.getText(mainControl(search.keywordBox)).empty() || controls.getText(mainControl(search.idBox)).empty()) {
+    if (controls.getText(search.keywordBox).empty() || controls.getText(search.idBox).empty()) {
         controls.showMessage(search.missingInput, "朔岚电商学院友情提示：");
         return;
     }
     JsonDocument document;
     bool found = false;
     for (int page = 1; page <= search.pageLimit && !found; ++page) {
-        loadSearchPage(document, context, controls.getText(mainControl(search.keywordBox)), page);
+        loadSearchPage(document, context, controls.getText(search.keywordBox), page);
         if (const int place = placeOnPage(controls, document, search); place > 0) {
-            controls.setText(mainControl(search.resultLabel),
+            controls.setText(search.resultLabel,
                              std::string(search.labelPrefix) + std::to_string(place) + "名");
             found = true;
         }

@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/controls.h"
+#include "ui/controls.h"
 #include "data/json_document.h"
 
 namespace qingsun {

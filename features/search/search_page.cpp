@@ -1,8 +1,8 @@
 #include "features/search/search_page.h"
 
-#include "net/config.h"
+#include "settings/config.h"
 #include "net/fetch_winhttp.h"
-#include "net/url_codec.h"
+#include "text/url_codec.h"
 
 namespace qingsun {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
+#include "ui/context.h"
 #include "data/json_document.h"
 
 namespace qingsun {

@@ -3,12 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
-#include "app/desktop_open.h"
+#include "ui/desktop_open.h"
 #include "features/analysis/sheet_table.h"
 #include "features/analysis/workbook_file.h"
 #include "tests/support/controls_contract.h"
@@ -22,7 +23,10 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 const std::string kHeader = "排名\t标题\t销量\t累计评价\t店铺名称\t店铺类型\t一口价\t折后价\t商品ID\t发货地点\n";
-const ShownMessage kNoOpener{"运行错误", "此计算机还没来得及安装Excel软件！"};
+// Without a program to open it the user is told where the written file is.
+ShownMessage noOpener(const fs::path& file) {
+    return {"运行错误", "此计算机还没来得及安装Excel软件！\n导出的文件在：" + file.string(), MessageIcon::Error};
+}
 const ShownMessage kHint{"友情提示！", "没有安装完整版的OFFICE导出后没有，右键复制到表格即可"};
 
 // Reads a workbook back with Python's zip and XML readers: the cells of sheet 1 as lines of
@@ -65,22 +69,6 @@ sys.stdout.write('widths ' + ' '.join(c.get('width') for c in sheet.find('m:cols
     return text;
 }
 
-// Sets PATH for one test: the desktop opener is looked up there.
-class PathForTest {
-public:
-    explicit PathForTest(const std::string& value) {
-        if (const char* old = std::getenv("PATH")) saved_ = old;
-        ::setenv("PATH", value.c_str(), 1);
-    }
-    ~PathForTest() {
-        if (saved_) ::setenv("PATH", saved_->c_str(), 1);
-        else ::unsetenv("PATH");
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
-
 // A folder holding a real program under the opener's name, so the desktop counts as able to open files.
 std::string folderWithOpener() {
     const std::string folder = makeTemporaryFolder("bin");
@@ -105,16 +93,14 @@ protected:
 };
 
 TEST_F(SpreadsheetExportTest, AnEmptyListExportsTheHeaderLineAlone) {
-    PathForTest path(makeTemporaryFolder("empty-bin"));
     exportList();
     EXPECT_EQ(ui.controls.clipboardText(), kHeader);
     EXPECT_THAT(readWorkbook(workbook()), ::testing::StartsWith(kHeader + "align center center wrap=0\n"));
-    EXPECT_THAT(ui.messages(), ElementsAre(kNoOpener, kHint));
+    EXPECT_THAT(ui.messages(), ElementsAre(noOpener(workbook()), kHint));
     EXPECT_THAT(ui.opened(), IsEmpty());
 }
 
 TEST_F(SpreadsheetExportTest, ThreeRowsGiveFourLinesOnTheClipboardAndInTheWorkbook) {
-    PathForTest path(makeTemporaryFolder("empty-bin"));
     ui.fillList("超级列表框_排名", {rankingRow(1), rankingRow(2), rankingRow(3)});
     exportList();
 
@@ -132,7 +118,6 @@ TEST_F(SpreadsheetExportTest, ThreeRowsGiveFourLinesOnTheClipboardAndInTheWorkbo
 }
 
 TEST_F(SpreadsheetExportTest, ASecondExportReplacesTheSameFile) {
-    PathForTest path(makeTemporaryFolder("empty-bin"));
     ui.fillList("超级列表框_排名", {rankingRow(1), rankingRow(2)});
     exportList();
     ui.fillList("超级列表框_排名", {rankingRow(3)});
@@ -144,7 +129,7 @@ TEST_F(SpreadsheetExportTest, ASecondExportReplacesTheSameFile) {
 }
 
 TEST_F(SpreadsheetExportTest, WithADesktopOpenerTheWorkbookIsOpenedAndOnlyTheHintShown) {
-    PathForTest path(folderWithOpener());
+    ui.controls.setCanOpenFiles(true);
     ui.fillList("超级列表框_排名", {rankingRow(1)});
     exportList();
     EXPECT_THAT(ui.opened(), ElementsAre(fileUrl(workbook().string())));
@@ -152,14 +137,41 @@ TEST_F(SpreadsheetExportTest, WithADesktopOpenerTheWorkbookIsOpenedAndOnlyTheHin
 }
 
 TEST_F(SpreadsheetExportTest, AWorkbookThatCannotBeWrittenIsNotOpenedButTheClipboardIsFilled) {
-    PathForTest path(folderWithOpener());
+    ui.controls.setCanOpenFiles(true);
     fs::create_directory(workbook());  // the name is taken by a folder
     ui.fillList("超级列表框_排名", {rankingRow(1)});
     exportList();
-    EXPECT_THAT(ui.messages(), ElementsAre(kNoOpener, kHint));
+    ASSERT_EQ(ui.messages().size(), 2u);
+    EXPECT_EQ(ui.messages()[0].title, "运行错误");
+    EXPECT_EQ(ui.messages()[0].icon, MessageIcon::Error);
+    EXPECT_THAT(ui.messages()[0].text, ::testing::StartsWith("导出文件没能写入：" + workbook().string() + ": "))
+        << "the reason, naming the file";
+    EXPECT_EQ(ui.messages()[1], kHint);
     EXPECT_THAT(ui.opened(), IsEmpty());
     EXPECT_THAT(ui.controls.clipboardText(), ::testing::EndsWith("600000000101\t浙江 杭州\n"));
     EXPECT_EQ(filesInFolder(), 1u) << "the failed attempt leaves nothing behind";
+}
+
+// A configured output folder that does not exist yet is made, and the workbook lands there;
+// one that cannot be made is named to the user once, never swapped for another folder.
+TEST(SpreadsheetExportFolderTest, TheConfiguredFolderIsCreatedOrItsFailureNamed) {
+    Config config;
+    config.output.dir = makeTemporaryFolder("output") + "/新建/导出";
+    FeatureContext made(config);
+    ASSERT_TRUE(made.chooseMenuItem("手机综合查询", "导出全部信息"));
+    EXPECT_TRUE(fs::is_regular_file(config.output.dir + "/导出数据.xlsx"));
+
+    const std::string blocker = makeTemporaryFolder("output") + "/file";
+    std::fclose(std::fopen(blocker.c_str(), "w"));
+    config.output.dir = blocker + "/导出";
+    FeatureContext blocked(config);
+    ASSERT_TRUE(blocked.chooseMenuItem("手机综合查询", "导出全部信息"));
+    ASSERT_TRUE(blocked.chooseMenuItem("手机综合查询", "导出全部信息"));
+    const auto messages = blocked.messages();
+    const auto named = std::count_if(messages.begin(), messages.end(), [&](const ShownMessage& message) {
+        return message.text.starts_with("无法创建输出文件夹 " + config.output.dir);
+    });
+    EXPECT_EQ(named, 1) << "told once";
 }
 
 TEST(SheetTableTest, ColumnWidthsCountWideCharactersTwiceAndStayWithinTheLimit) {

@@ -1,27 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "app/events.h"
-#include "app/memory_controls.h"
-#include "net/config.h"
-#include "net/request_environment.h"
-#include "tests/support/controls_contract.h"
+#include "tests/support/feature_context.h"
 
 namespace qingsun {
 namespace {
 
 class EventsTest : public ::testing::Test {
 protected:
-    std::vector<std::pair<std::string, std::string>> messages;
-    InMemoryControls controls{testing::makeTemporaryFolder("program"),
-                              {[this](std::string_view title, std::string_view text) {
-                                   messages.emplace_back(title, text);
-                               },
-                               {},
-                               {}}};
-    Config config;
-    RequestEnvironment network;
-    ProcessState state;
-    AppContext context{controls, config, network, state};
+    testing::FeatureContext ui;
+    InMemoryControls& controls = ui.controls;
+    AppContext& context = ui.context;
 
     std::vector<std::string> rightClick(std::string_view list) {
         EXPECT_TRUE(dispatchEvent(context, WindowId::Main, list, EventKind::RightClick));
@@ -32,8 +21,7 @@ protected:
 
 TEST_F(EventsTest, CloudAnalysisAnswersWithTheNoticeUnderTheDefaultTitle) {
     EXPECT_TRUE(dispatchEvent(context, WindowId::Main, "按钮3", EventKind::Click));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], (std::pair<std::string, std::string>{"信息：", "下个版本更新"}));
+    EXPECT_EQ(ui.messages(), (std::vector<testing::ShownMessage>{{"信息：", "下个版本更新"}}));
 }
 
 TEST_F(EventsTest, KeywordListsShareOnePopupShowingOnlyTheirOwnCommand) {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/web_address.h"
+#include "text/web_address.h"
 #include "tests/support/feature_context.h"
 
 namespace qingsun::testing {
@@ -35,7 +35,7 @@ void fillNamedCells(FeatureContext& ui, const std::string& list, int columns) {
             cells.push_back("r" + std::to_string(row) + "c" + std::to_string(column));
     }
     ui.fillList(list, rows);
-    ui.controls.listSelectRow(mainControl(list), 1);
+    ui.controls.listSelectRow(namedControl(WindowId::Main, list), 1);
 }
 
 TEST(ListMenusTest, CopyItemsPutTheCellOfTheCurrentRowOnTheClipboard) {
@@ -51,7 +51,7 @@ TEST(ListMenusTest, CopyItemsPutTheCellOfTheCurrentRowOnTheClipboard) {
         EXPECT_EQ(ui.controls.clipboardText(), "r1c" + std::to_string(c.column)) << c.item;
 
         // With no current row the clipboard is emptied, and the message still follows.
-        ui.controls.listSelectRow(mainControl(c.list), -1);
+        ui.controls.listSelectRow(namedControl(WindowId::Main, c.list), -1);
         ui.chooseMenuItem(c.menu, c.item);
         EXPECT_EQ(ui.controls.clipboardText(), "") << c.item;
         EXPECT_THAT(ui.messages(), ElementsAre(ShownMessage{"信息：", c.result}, ShownMessage{"信息：", c.result}));

@@ -10,10 +10,10 @@
 #include <sstream>
 
 #include "data/json_document.h"
-#include "net/code_page.h"
+#include "text/code_page.h"
 #include "net/fetch_object.h"
-#include "net/text.h"
-#include "net/url_codec.h"
+#include "text/text_helpers.h"
+#include "text/url_codec.h"
 #include "tests/support/double_process.h"
 
 extern char** environ;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "features/keywords/hot_tag_state.h"
 #include "features/keywords/suggest_answer.h"
 #include "tests/support/double_process.h"
 #include "tests/support/feature_context.h"
@@ -89,7 +90,7 @@ TEST_F(KeywordSuggestionsTest, OlderWorkersNeverOverwriteTheNewestTags) {
     {
         // Hold every worker back until all four searches have started, so that they run in
         // whatever order the threads get their turn.
-        std::lock_guard holdWorkers(ui.state.hotTags.filling);
+        std::lock_guard holdWorkers(ui.context.states.get<HotTagState>().filling);
         for (const char* stem : {"手机壳", "ab", "手机壳", "连衣裙"}) {
             ui.setText("编辑框1", stem);
             ui.click("按钮搜索");

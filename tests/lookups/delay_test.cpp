@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/memory_controls.h"
+#include "ui/memory_controls.h"
 
 namespace qingsun {
 namespace {
@@ -14,8 +14,11 @@ namespace {
 // Records the waits instead of sleeping through them.
 class RecordingControls : public InMemoryControls {
 public:
-    RecordingControls() : InMemoryControls(testing::TempDir()) {}
-    void waitWithEvents(int milliseconds) override { waits.push_back(milliseconds); }
+    RecordingControls() : InMemoryControls(OutputPlace{{}, testing::TempDir()}) {}
+    bool waitWithEvents(int milliseconds) override {
+        waits.push_back(milliseconds);
+        return true;
+    }
 
     std::vector<int> waits;
 };

@@ -7,11 +7,12 @@
 #include <future>
 #include <thread>
 
-#include "net/code_page.h"
+#include "text/code_page.h"
 #include "net/fetch_object.h"
 #include "net/fetch_winhttp.h"
 #include "net/worker_stop.h"
 #include "tests/support/double_process.h"
+#include "tests/support/wait_until.h"
 
 namespace qingsun {
 namespace {
@@ -120,9 +121,9 @@ TEST_F(FetchUrlInetTest, ABrokenTransferComesBackShort) {
 
 TEST_F(FetchUrlInetTest, WithoutTimeOutsAStalledRequestEndsWhenTheWorkerStops) {
     service().setFault("/t/echo", "stall", lasting(20000));
-    auto flag = std::make_shared<std::atomic<bool>>(false);
+    std::stop_source stop;
     auto outcome = std::async(std::launch::async, [&] {
-        setCurrentStopToken(StopToken(flag));
+        setCurrentStopToken(stop.get_token());
         try {
             fetch(service().url("maker", "/t/echo"));
             return std::string("returned");
@@ -130,8 +131,8 @@ TEST_F(FetchUrlInetTest, WithoutTimeOutsAStalledRequestEndsWhenTheWorkerStops) {
             return std::string("stopped");
         }
     });
-    while (service().requests("maker").empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    flag->store(true);
+    ASSERT_TRUE(testing::waitUntil([] { return !service().requests("maker").empty(); }));
+    stop.request_stop();
     EXPECT_EQ(outcome.get(), "stopped");
 }
 

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "net/base64.h"
+#include "text/base64.h"
 #include "tests/support/double_process.h"
 
 namespace qingsun {

@@ -8,11 +8,12 @@
 #include <future>
 #include <thread>
 
-#include "net/base64.h"
-#include "net/code_page.h"
+#include "text/base64.h"
+#include "text/code_page.h"
 #include "net/http_exchange.h"
 #include "net/worker_stop.h"
 #include "tests/support/double_process.h"
+#include "tests/support/wait_until.h"
 
 namespace qingsun {
 namespace {
@@ -295,9 +296,9 @@ TEST_F(FetchUrlWinHttpTest, TheNamedProxyCarriesBothSchemesWithItsCredentials) {
 
 TEST_F(FetchUrlWinHttpTest, AStoppedWorkerEndsARequestInFlight) {
     service().setFault("/t/echo", "stall");
-    auto flag = std::make_shared<std::atomic<bool>>(false);
+    std::stop_source stop;
     auto outcome = std::async(std::launch::async, [&] {
-        setCurrentStopToken(StopToken(flag));
+        setCurrentStopToken(stop.get_token());
         WinHttpOptions options;
         options.timeoutSeconds = 20;  // bounds the test should the stop be missed
         try {
@@ -307,15 +308,16 @@ TEST_F(FetchUrlWinHttpTest, AStoppedWorkerEndsARequestInFlight) {
             return std::string("stopped");
         }
     });
-    while (service().requests("search").empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    flag->store(true);
+    ASSERT_TRUE(testing::waitUntil([] { return !service().requests("search").empty(); }));
+    stop.request_stop();
     EXPECT_EQ(outcome.get(), "stopped");
 }
 
 TEST_F(FetchUrlWinHttpTest, AWorkerAlreadyStoppedSendsNothing) {
-    auto flag = std::make_shared<std::atomic<bool>>(true);
+    std::stop_source stop;
+    stop.request_stop();
     auto outcome = std::async(std::launch::async, [&] {
-        setCurrentStopToken(StopToken(flag));
+        setCurrentStopToken(stop.get_token());
         try {
             fetch(service().url("search", "/t/echo"));
             return false;

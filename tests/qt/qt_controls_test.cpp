@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 
 #include "app/qt/picture_box.h"
-#include "net/config.h"
+#include "settings/config.h"
 #include "net/request_environment.h"
 #include "app/qt/qt_controls.h"
 #include "tests/qt/qt_test_support.h"
@@ -35,7 +35,7 @@ class QtControlsTest : public ::testing::Test {
 protected:
     void SetUp() override { controls.createMainWindow(); }
 
-    QtControls controls{makeTemporaryFolder("program")};
+    QtControls controls{OutputPlace{{}, makeTemporaryFolder("program")}};
     FrontEndProbe probe{pumpUntil, [this](std::string_view menu) {
                             return capturePopup([&] { controls.popupMenu(menu); });
                         }};
@@ -62,7 +62,7 @@ TEST_F(QtControlsTest, StopAbortsRequestInFlight) { expectStopAbortsRequestInFli
 TEST_F(QtControlsTest, WorkerControlCallsRunOnTheInterfaceThread) {
     const ControlRef list = mainControl("超级列表框_评价");
     std::atomic<bool> done{false};
-    controls.startWorker([&] {
+    controls.startWorker("filler", [&] {
         for (int i = 0; i < 200; ++i) {
             int row = controls.listAddRow(list, std::nullopt, std::to_string(i));
             controls.listSetCell(list, row, 1, "评价 " + std::to_string(i));
@@ -76,8 +76,8 @@ TEST_F(QtControlsTest, WorkerControlCallsRunOnTheInterfaceThread) {
 
 TEST_F(QtControlsTest, MessageFromWorkerLeavesTheInterfaceRunning) {
     std::atomic<bool> returned{false};
-    controls.startWorker([&] {
-        controls.showMessage("采集完成", std::string_view("提示"));
+    controls.startWorker("collector", [&] {
+        controls.showMessage("采集完成", std::string_view("提示"), MessageIcon::Information);
         returned = true;
     });
     QMessageBox* box = nullptr;
@@ -125,8 +125,8 @@ TEST_F(QtControlsTest, PicturesDecodeOrClearButKeepTheirBytes) {
 TEST_F(QtControlsTest, RightClickOnARowMakesItCurrentAndShowsTheListsPopup) {
     Config config;
     RequestEnvironment network;
-    ProcessState state;
-    AppContext context{controls, config, network, state};
+    FeatureStates states;
+    AppContext context{controls, config, network, states};
     controls.attach(context);
     const ControlRef tags = mainControl("超级列表框1");
     for (int i = 0; i < 3; ++i) controls.listAddRow(tags, std::nullopt, std::to_string(i + 1));

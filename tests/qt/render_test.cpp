@@ -25,7 +25,7 @@ TEST(Render, EveryTabAndEntryWindowToPng) {
     const QString folder = QString(QINGSUN_BINARY_DIR) + "/screenshots";
     QDir().mkpath(folder);
 
-    QtControls controls(makeTemporaryFolder("program"));
+    QtControls controls(OutputPlace{{}, makeTemporaryFolder("program")});
     controls.createMainWindow();
     QWidget* main = controls.window(WindowId::Main)->root;
     main->show();
@@ -51,7 +51,7 @@ TEST(Render, EveryTabAndEntryWindowToPng) {
         QWidget* window = controls.window(id)->root;
         QCoreApplication::processEvents();
         const QImage image = window->grab().toImage();
-        EXPECT_EQ(image.width(), windowSpec(id).place.width);
+        EXPECT_EQ(image.width(), windowEntry(id).place.width);
         EXPECT_TRUE(image.save(folder + "/" + file));
         static_cast<QDialog*>(window)->reject();
     }

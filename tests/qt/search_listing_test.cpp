@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "app/program.h"
 #include "app/qt/qt_controls.h"
-#include "app/qt/responsive_wait.h"
 #include "tests/qt/qt_test_support.h"
 #include "tests/support/double_process.h"
 
@@ -22,22 +22,20 @@ class QtSearchListingTest : public DoubleTest {
 protected:
     void SetUp() override {
         DoubleTest::SetUp();
-        network.whileWaiting = paintWhileWaiting();
+        program.network().whileWaiting = controls.waitHook();
         controls.createMainWindow();
-        controls.attach(context);
+        controls.attach(program.context());
         controls.window(WindowId::Main)->root->show();
     }
 
     std::vector<std::string> messages;
-    QtControls controls{makeTemporaryFolder("program"),
-                        {[this](std::string_view title, std::string_view text) {
-                             messages.push_back(std::string(title) + "\t" + std::string(text));
-                         },
-                         {}}};
-    Config config = service().config();
-    RequestEnvironment network = service().environment();
-    ProcessState state;
-    AppContext context{controls, config, network, state};
+    Program<QtControls> program{service().config(), service().environment(),
+                                OutputPlace{{}, makeTemporaryFolder("program")},
+                                QtControls::Hooks{[this](std::string_view title, std::string_view text, MessageIcon) {
+                                                      messages.push_back(std::string(title) + "\t" + std::string(text));
+                                                  },
+                                                  {}}};
+    QtControls& controls = program.controls();
 };
 
 TEST_F(QtSearchListingTest, ClickingTheButtonListsTwoPagesNumberedOnAcrossPages) {

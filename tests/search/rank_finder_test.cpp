@@ -15,7 +15,7 @@ const std::string kDefaultTitle = "信息：";
 
 class RankFinderTest : public SearchTest {
 protected:
-    std::string label(std::string_view name) { return ui.controls.getText(mainControl(name)); }
+    std::string label(std::string_view name) { return ui.controls.getText(namedControl(WindowId::Main, name)); }
 
     void findOrganic(const std::string& keyword, const std::string& id) {
         ui.setText("编辑框_关键词pm", keyword);

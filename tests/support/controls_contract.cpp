@@ -116,7 +116,7 @@ void expectStoppedWorkerWritesNothing(Controls& controls, const FrontEndProbe& p
     auto ended = std::make_shared<std::atomic<bool>>(false);
     auto wroteAfterStop = std::make_shared<std::atomic<bool>>(false);
 
-    WorkerHandle worker = controls.startWorker([&controls, label, file, release, ended, wroteAfterStop] {
+    WorkerHandle worker = controls.startWorker("contract", [&controls, label, file, release, ended, wroteAfterStop] {
         EndMark mark{ended};
         controls.setText(label, "started");
         while (!release->load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -141,7 +141,7 @@ void expectStopAbortsRequestInFlight(Controls& controls, const FrontEndProbe& pr
     auto ended = std::make_shared<std::atomic<bool>>(false);
     auto returned = std::make_shared<std::atomic<bool>>(false);
     const std::string address = "http://127.0.0.1:" + std::to_string(server.port()) + "/hangs";
-    WorkerHandle worker = controls.startWorker([&controls, address, ended, returned] {
+    WorkerHandle worker = controls.startWorker("contract", [&controls, address, ended, returned] {
         EndMark mark{ended};
         controls.readUrl(address);
         returned->store(true);

@@ -16,8 +16,9 @@
 
 #include <simdjson.h>
 
-#include "net/base64.h"
-#include "net/url_codec.h"
+#include "text/base64.h"
+#include "text/url_codec.h"
+#include "settings/request_settings.h"
 
 extern char** environ;
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "net/config.h"
+#include "settings/config.h"
 #include "net/request_environment.h"
 
 namespace qingsun {

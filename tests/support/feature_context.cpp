@@ -6,24 +6,23 @@
 namespace qingsun::testing {
 
 FeatureContext::FeatureContext(Config configuration, RequestEnvironment environment)
-    : config(std::move(configuration)),
-      network(std::move(environment)),
-      controls(makeTemporaryFolder("program"),
-               {[this](std::string_view title, std::string_view text) {
-                    std::lock_guard lock(mutex_);
-                    messages_.push_back({std::string(title), std::string(text)});
-                },
-                [this](std::string_view address) {
-                    std::lock_guard lock(mutex_);
-                    opened_.emplace_back(address);
-                },
-                {}}) {}
+    : program(configuration, std::move(environment), OutputPlace{configuration.output.dir, makeTemporaryFolder("program")},
+              InMemoryControls::Sinks{[this](std::string_view title, std::string_view text, MessageIcon icon) {
+                                          std::lock_guard lock(mutex_);
+                                          messages_.push_back({std::string(title), std::string(text), icon});
+                                      },
+                                      [this](std::string_view address) {
+                                          std::lock_guard lock(mutex_);
+                                          opened_.emplace_back(address);
+                                      },
+                                      false}) {}
 
 void FeatureContext::setText(std::string_view control, std::string_view text) {
-    controls.setText(mainControl(control), text);
+    controls.setText(namedControl(WindowId::Main, control), text);
 }
 
 bool FeatureContext::click(std::string_view button) {
+    controls.clearStop();
     return dispatchEvent(context, WindowId::Main, button, EventKind::Click);
 }
 
@@ -32,7 +31,7 @@ bool FeatureContext::chooseMenuItem(std::string_view menu, std::string_view item
 }
 
 void FeatureContext::fillList(std::string_view list, const std::vector<std::vector<std::string>>& rows) {
-    const ControlRef ref = mainControl(list);
+    const ControlRef ref = namedControl(WindowId::Main, list);
     controls.listClear(ref);
     for (const auto& cells : rows) {
         const int row = controls.listAddRow(ref, std::nullopt, std::nullopt);
@@ -42,7 +41,7 @@ void FeatureContext::fillList(std::string_view list, const std::vector<std::vect
 }
 
 std::vector<std::vector<std::string>> FeatureContext::rows(std::string_view list) {
-    return controls.snapshot(mainControl(list)).rows;
+    return controls.snapshot(namedControl(WindowId::Main, list)).rows;
 }
 
 bool FeatureContext::waitForWorkers() { return controls.waitForWorkers(std::chrono::minutes(1)); }

@@ -6,16 +6,17 @@
 #include <utility>
 #include <vector>
 
-#include "app/context.h"
-#include "app/memory_controls.h"
-#include "net/config.h"
+#include "app/program.h"
 #include "net/request_environment.h"
+#include "settings/config.h"
+#include "ui/memory_controls.h"
 
 namespace qingsun::testing {
 
 struct ShownMessage {
     std::string title;
     std::string text;
+    MessageIcon icon = MessageIcon::None;
     bool operator==(const ShownMessage&) const = default;
 };
 
@@ -43,11 +44,10 @@ public:
     std::vector<ShownMessage> messages() const;
     std::vector<std::string> opened() const;
 
-    Config config;
-    RequestEnvironment network;
-    InMemoryControls controls;
-    ProcessState state;
-    AppContext context{controls, config, network, state};
+    Program<InMemoryControls> program;
+    InMemoryControls& controls = program.controls();
+    AppContext& context = program.context();
+    Config& config = program.config();
 };
 
 }  // namespace qingsun::testing

@@ -1,0 +1,12 @@
+#include "app/program.h"
+#include "features/content/item_content_state.h"
+#include "features/keywords/hot_tag_state.h"
+
+namespace qingsun {
+
+void addFeatureStates(FeatureStates& states) {
+    states.add<ItemContentState>();
+    states.add<HotTagState>();
+}
+
+}  // namespace qingsun

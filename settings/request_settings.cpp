@@ -1,0 +1,15 @@
+#include "settings/request_settings.h"
+
+#include "net/trust_store.h"
+
+namespace qingsun {
+
+RequestEnvironment makeRequestEnvironment(const Config& config, std::string& error) {
+    TrustStoreLoad trust = loadTrustStore(config.tls.caFile);
+    error = std::move(trust.error);
+    RequestEnvironment environment;
+    environment.trust = std::move(trust.store);
+    return environment;
+}
+
+}  // namespace qingsun

@@ -1,0 +1,94 @@
+#include "ui/chart_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "data/json_text.h"
+
+namespace qingsun {
+
+namespace {
+
+constexpr double kValueCeiling = 10'000'000;
+
+int asInt(const ChartValue& value) {
+    if (auto number = std::get_if<double>(&value)) return static_cast<int>(std::llround(std::clamp(*number, -2e9, 2e9)));
+    return 0;
+}
+
+double asReal(const ChartValue& value) {
+    if (auto number = std::get_if<double>(&value)) return *number;
+    return 0;
+}
+
+std::string asText(const ChartValue& value) {
+    if (auto text = std::get_if<std::string>(&value)) return *text;
+    return {};
+}
+
+}  // namespace
+
+RankChartModel::RankChartModel() {
+    curves.push_back({"周期图", 255, {1}});
+    pointLabels.push_back("周一");
+}
+
+void RankChartModel::resizePoints(int count) {
+    pointLabels.resize(count);
+    for (auto& curve : curves) curve.values.resize(count, 0);
+}
+
+void RankChartModel::apply(ChartSetting setting, const ChartValue& value) {
+    switch (setting) {
+    case ChartSetting::XAxisTitle: xAxisTitle = asText(value); break;
+    case ChartSetting::ValueMaximum: valueMaximum = std::clamp(asInt(value), 0, 10'000'000); break;
+    case ChartSetting::ValueDivisions: valueDivisions = std::clamp(asInt(value), 1, 100); break;
+    case ChartSetting::CurveCount:
+        curves.resize(std::clamp(asInt(value), 1, 100));
+        for (auto& curve : curves) curve.values.resize(pointLabels.size(), 0);
+        currentCurve = 0;
+        break;
+    case ChartSetting::CurrentCurve: {
+        int index = asInt(value);
+        currentCurve = index >= 0 && index < static_cast<int>(curves.size()) ? index : 0;
+        break;
+    }
+    case ChartSetting::CurveName: curves[currentCurve].name = asText(value); break;
+    case ChartSetting::CurveColour: curves[currentCurve].colour = asInt(value); break;
+    case ChartSetting::PointCount:
+        resizePoints(std::clamp(asInt(value), 1, 100));
+        currentPoint = 0;
+        break;
+    case ChartSetting::CurrentPoint: {
+        int index = asInt(value);
+        currentPoint = index >= 0 && index < static_cast<int>(pointLabels.size()) ? index : 0;
+        break;
+    }
+    case ChartSetting::PointLabel: pointLabels[currentPoint] = asText(value); break;
+    case ChartSetting::PointValue:
+        curves[currentCurve].values[currentPoint] = std::clamp(asReal(value), 0.0, kValueCeiling);
+        break;
+    }
+}
+
+std::string RankChartModel::toJson() const {
+    std::string out = "{\"title\":" + jsonString(title) + ",\"xAxisTitle\":" + jsonString(xAxisTitle) +
+                      ",\"valueUnit\":" + jsonString(valueUnit) + ",\"valueMaximum\":" + std::to_string(valueMaximum) +
+                      ",\"valueDivisions\":" + std::to_string(valueDivisions) + ",\"points\":[";
+    for (size_t i = 0; i < pointLabels.size(); ++i) out += (i ? "," : "") + jsonString(pointLabels[i]);
+    out += "],\"curves\":[";
+    for (size_t c = 0; c < curves.size(); ++c) {
+        out += std::string(c ? "," : "") + "{\"name\":" + jsonString(curves[c].name) +
+               ",\"colour\":" + std::to_string(curves[c].colour) + ",\"values\":[";
+        for (size_t i = 0; i < curves[c].values.size(); ++i) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%.13g", curves[c].values[i]);
+            out += (i ? "," : "") + std::string(number);
+        }
+        out += "]}";
+    }
+    return out + "]}";
+}
+
+}  // namespace qingsun

@@ -1,0 +1,61 @@
+#include "ui/host_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+namespace qingsun {
+
+namespace {
+
+bool writableFolder(const std::string& path) { return !path.empty() && ::access(path.c_str(), W_OK | X_OK) == 0; }
+
+}  // namespace
+
+std::string outputDirectoryFor(std::string_view programFolder) {
+    std::string folder(programFolder);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (writableFolder(folder)) return folder;
+    std::string data;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+        data = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        data = std::string(home) + "/.local/share";
+    } else {
+        data = "/tmp";
+    }
+    std::filesystem::path target = std::filesystem::path(data) / "qingsun";
+    std::error_code ignored;
+    std::filesystem::create_directories(target, ignored);
+    return target.string();
+}
+
+OutputFolder chooseOutputFolder(std::string_view configured, std::string_view programFolder) {
+    if (configured.empty()) return {outputDirectoryFor(programFolder), {}};
+    std::string folder(configured);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error && !std::filesystem::is_directory(folder, error))
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (error) return {folder, "无法创建输出文件夹 " + folder + "：" + error.message()};
+    return {folder, {}};
+}
+
+std::string runningProgramFolder() {
+    std::error_code error;
+    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return std::filesystem::current_path(error).string();
+    return program.parent_path().string();
+}
+
+bool createFolder(std::string_view path) {
+    if (path.empty()) return false;
+    return ::mkdir(std::string(path).c_str(), 0777) == 0;
+}
+
+}  // namespace qingsun

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qingsun {
+
+// The folder that holds the program file when it is writable (a portable copy), otherwise
+// the per-user data folder ($XDG_DATA_HOME/qingsun, or ~/.local/share/qingsun) of an
+// installed program. Never ends in "/".
+std::string outputDirectoryFor(std::string_view programFolder);
+
+struct OutputFolder {
+    std::string path;
+    std::string error;  // why the configured folder could not be made; empty when it is there
+};
+
+// Where the program writes its files: the configured folder, created when missing (a folder
+// that cannot be made is reported, never silently replaced); without one, outputDirectoryFor.
+OutputFolder chooseOutputFolder(std::string_view configured, std::string_view programFolder);
+
+// The folder that holds the running program file.
+std::string runningProgramFolder();
+
+// Creates one folder; false when it exists already or its parent does not.
+bool createFolder(std::string_view path);
+
+}  // namespace qingsun
