@@ -26,7 +26,8 @@ constexpr Listing kPaidPlacements{mainControl("编辑框_直通车关键词"), m
                                   mainControl("超级列表框_直通车"), kPaidColumns, true};
 
 // Lists the items of pages 1 to the typed count, numbered on across pages. A page that fails
-// to load adds nothing and the next one is tried.
+// to load adds nothing and the next one is tried; when not one page could be loaded the user is
+// told why. Esc (or closing the window) stops after the page in flight; the rows so far stay.
 void runListing(AppContext& context, const Listing& listing) {
     Controls& controls = context.controls;
     const std::string pageText = controls.getText(listing.pageBox);
@@ -39,10 +40,13 @@ void runListing(AppContext& context, const Listing& listing) {
     const long long pages = readPageCount(pageText);
     long long number = 1;
     JsonDocument document;
-    for (long long page = 1; page <= pages; ++page) {
+    PageFetch last;
+    bool anyAnswered = false;
+    for (long long page = 1; page <= pages && !controls.stopRequested(); ++page) {
         // The keyword is read for every page: it may be edited while the listing runs.
         const std::string keyword = controls.getText(listing.keywordBox);
-        loadSearchPage(document, context, keyword, page);
+        last = loadSearchPage(document, context, keyword, page);
+        anyAnswered = anyAnswered || last.answered;
         const int count = document.countAt("listItem");
         for (int k = 0; k < count; ++k) {
             const std::string item = itemPath(k);
@@ -52,6 +56,7 @@ void runListing(AppContext& context, const Listing& listing) {
         // The window paints this page's rows (user input still waits) before the next request.
         if (context.network.whileWaiting) context.network.whileWaiting();
     }
+    if (pages >= 1 && !anyAnswered) reportSearchUnreachable(controls, last);
 }
 
 }  // namespace

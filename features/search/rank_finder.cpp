@@ -45,14 +45,21 @@ void findRank(AppContext& context, const RankSearch& search) {
     }
     JsonDocument document;
     bool found = false;
+    bool anyAnswered = false;
+    PageFetch last;
     for (int page = 1; page <= search.pageLimit && !found; ++page) {
-        loadSearchPage(document, context, controls.getText(search.keywordBox), page);
+        // Esc (or closing the window) ends the search after the page in flight, without a verdict.
+        if (controls.stopRequested()) return;
+        last = loadSearchPage(document, context, controls.getText(search.keywordBox), page);
+        anyAnswered = anyAnswered || last.answered;
         if (const int place = placeOnPage(controls, document, search); place > 0) {
             controls.setText(search.resultLabel,
                              std::string(search.labelPrefix) + std::to_string(place) + "名");
             found = true;
         }
     }
+    // Not one page loaded: the item's rank is unknown, not "not in the first pages".
+    if (!anyAnswered) return reportSearchUnreachable(controls, last);
     controls.showMessage(found ? search.found : search.notFound);
 }
 

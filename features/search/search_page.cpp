@@ -19,16 +19,24 @@ std::string searchPageUrl(std::string_view host, std::string_view keyword, long 
     return url;
 }
 
-void loadSearchPage(JsonDocument& document, const AppContext& context, std::string_view keyword, long long page) {
+PageFetch loadSearchPage(JsonDocument& document, const AppContext& context, std::string_view keyword, long long page) {
     const std::string url = searchPageUrl(context.config.hosts.search, keyword, page);
     if (url.empty()) {
         document.load({});
-        return;
+        return {false, "没有配置搜索服务地址（hosts.search）"};
     }
     const WinHttpResult result = fetchUrlWinHttp(url, {}, context.network);
     // The answer carries percent escapes inside its texts; the whole page is decoded before it
-    // is parsed. A page that then is not JSON simply contributes no items.
-    document.load(urlDecode(result.text, true));
+    // is parsed. A page that then is not JSON contributes no items.
+    const bool parsed = document.load(urlDecode(result.text, true));
+    if (!result.statusText.starts_with('2')) return {false, result.statusText};
+    // A login, verification or block page comes back as HTML instead of the result list.
+    if (!parsed) return {false, "返回的不是搜索结果页"};
+    return {true, {}};
+}
+
+void reportSearchUnreachable(Controls& controls, const PageFetch& last) {
+    controls.showMessage("无法连接搜索服务：" + last.problem, "朔岚电商学院友情提示：", MessageIcon::Warning);
 }
 
 }  // namespace qingsun

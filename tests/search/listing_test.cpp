@@ -72,15 +72,56 @@ TEST_F(KeywordRankingTest, EmptyPageBoxOnlyAsksForIt) {
     EXPECT_THAT(searchRequestLines(), IsEmpty());
 }
 
-TEST_F(KeywordRankingTest, NetworkFailureOnEveryPageLeavesTheListEmptyWithoutAMessage) {
-    service().setFault("/search", "reset");
-    ui.fillList("超级列表框_排名", {{"old"}});
+// When not one page could be loaded the user learns why, instead of reading an empty list as
+// "nothing found".
+TEST_F(KeywordRankingTest, WhenNoPageLoadsTheUserIsToldTheServiceCouldNotBeReached) {
+    struct Case {
+        std::string fault;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"reset", "无法连接搜索服务：712 服务器未响应!"},
+        {"status", "无法连接搜索服务：503 Service Unavailable"},
+        {"body", "无法连接搜索服务：返回的不是搜索结果页"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        FaultOptions options;
+        options.status = 503;
+        options.body = "<html><body>请登录</body></html>";
+        service().setFault("/search", c.fault, options);
+        service().clearRequests();
+        FeatureContext fresh{service().config(), service().environment()};
+        fresh.fillList("超级列表框_排名", {{"old"}});
+        fresh.setText("编辑框_关键词", "连衣裙");
+        fresh.setText("编辑框_页数", "3");
+        fresh.click("获取");
+        EXPECT_THAT(fresh.rows("超级列表框_排名"), IsEmpty());
+        EXPECT_THAT(fresh.messages(), ElementsAre(ShownMessage{kHint, c.reason, MessageIcon::Warning}));
+        EXPECT_EQ(searchRequestLines().size(), 3u) << "every page is tried";
+        service().clearFaults();
+    }
+}
+
+TEST_F(KeywordRankingTest, ARefusedConnectionIsASendFailure) {
+    ui.config.hosts.search = "127.0.0.1:1";
     ui.setText("编辑框_关键词", "连衣裙");
-    ui.setText("编辑框_页数", "3");
+    ui.setText("编辑框_页数", "2");
     ui.click("获取");
-    EXPECT_THAT(ui.rows("超级列表框_排名"), IsEmpty());
+    EXPECT_THAT(ui.messages(), ElementsAre(ShownMessage{kHint, "无法连接搜索服务：711 发送请求失败!", MessageIcon::Warning}));
+}
+
+// Esc stops a listing after the page in flight; the rows so far stay.
+TEST_F(KeywordRankingTest, AStopEndsTheListingAfterThePageInFlight) {
+    ui.program.network().whileWaiting = [&] {
+        if (service().requests("search").size() >= 2) ui.controls.requestStop();
+    };
+    ui.setText("编辑框_关键词", "连衣裙");
+    ui.setText("编辑框_页数", "999999999");
+    ui.click("获取");
+    EXPECT_EQ(column("超级列表框_排名", 0), numbered(40));
+    EXPECT_EQ(searchRequestLines().size(), 2u);
     EXPECT_THAT(ui.messages(), IsEmpty());
-    EXPECT_EQ(searchRequestLines().size(), 3u) << "every page is tried";
 }
 
 TEST_F(KeywordRankingTest, APageThatIsNotJsonAddsNothingAndTheNextIsListed) {
@@ -103,12 +144,14 @@ TEST_F(KeywordRankingTest, EmptyKeywordIsSearchedUnchanged) {
     EXPECT_THAT(ui.rows("超级列表框_排名"), IsEmpty());
 }
 
-TEST_F(KeywordRankingTest, NoSearchHostGivesEmptyResultsWithoutARequest) {
+TEST_F(KeywordRankingTest, NoSearchHostSaysSoWithoutARequest) {
     ui.config.hosts.search.clear();
     ui.setText("编辑框_关键词", "连衣裙");
     ui.setText("编辑框_页数", "2");
     ui.click("获取");
     EXPECT_THAT(ui.rows("超级列表框_排名"), IsEmpty());
+    EXPECT_THAT(ui.messages(), ElementsAre(ShownMessage{kHint, "无法连接搜索服务：没有配置搜索服务地址（hosts.search）",
+                                                        MessageIcon::Warning}));
     EXPECT_THAT(searchRequestLines(), IsEmpty());
     EXPECT_EQ(searchPageUrl("", "连衣裙", 1), "");
 }

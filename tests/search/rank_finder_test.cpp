@@ -61,13 +61,31 @@ TEST_F(RankFinderTest, IdsAreComparedExactly) {
     EXPECT_EQ(searchRequestLines().size(), 1u + 10u);
 }
 
-TEST_F(RankFinderTest, NetworkFailureOnEveryPageEndsWithNotFound) {
+// A dead network is not "your item is not in the top ten screens".
+TEST_F(RankFinderTest, NetworkFailureOnEveryPageSaysTheServiceCouldNotBeReached) {
     service().setFault("/search", "reset");
     findOrganic("连衣裙", dressId(1, 1));
     findPaid("连衣裙", dressId(1, 3));
-    EXPECT_THAT(ui.messages(), ElementsAre(ShownMessage{kDefaultTitle, "手机前10屏没有找到亲的商品！"},
-                                           ShownMessage{kDefaultTitle, "很遗憾没有找到您的直通车"}));
+    const ShownMessage unreachable{"朔岚电商学院友情提示：", "无法连接搜索服务：712 服务器未响应!", MessageIcon::Warning};
+    EXPECT_THAT(ui.messages(), ElementsAre(unreachable, unreachable));
     EXPECT_EQ(searchRequestLines().size(), 10u + 20u);
+}
+
+TEST_F(RankFinderTest, SomePagesAnsweringKeepsTheNotFoundVerdict) {
+    FaultOptions firstPage;  // answers once with a page that lacks the item; then the network dies
+    firstPage.times = 1;
+    firstPage.body = R"({"listItem":[{"itemNumId":"1"}]})";
+    service().setFault("/search", "body", firstPage);
+    service().setFault("/search", "reset");
+    findOrganic("连衣裙", dressId(1, 1));
+    EXPECT_THAT(ui.messages(), ElementsAre(ShownMessage{kDefaultTitle, "手机前10屏没有找到亲的商品！"}));
+}
+
+TEST_F(RankFinderTest, AStopEndsTheSearchWithoutAVerdict) {
+    ui.program.network().whileWaiting = [&] { ui.controls.requestStop(); };
+    findOrganic("连衣裙", dressId(3, 1));
+    EXPECT_EQ(searchRequestLines().size(), 1u);
+    EXPECT_THAT(ui.messages(), IsEmpty());
 }
 
 TEST_F(RankFinderTest, MissingKeywordOrIdAsksForItWithoutARequest) {
