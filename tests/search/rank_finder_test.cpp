@@ -82,6 +82,7 @@ TEST_F(RankFinderTest, SomePagesAnsweringKeepsTheNotFoundVerdict) {
 }
 
 TEST_F(RankFinderTest, AStopEndsTheSearchWithoutAVerdict) {
+    service().setFault("/search", "delay", lasting(200));  // long enough for the wait hook to run
     ui.program.network().whileWaiting = [&] { ui.controls.requestStop(); };
     findOrganic("连衣裙", dressId(3, 1));
     EXPECT_EQ(searchRequestLines().size(), 1u);
