@@ -27,7 +27,7 @@ bool delayWithEvents(Controls& controls, std::optional<std::int64_t> amount, std
                                  : *amount * perUnit;
     while (remaining > 0) {
         const std::int64_t slice = std::min<std::int64_t>(remaining, std::numeric_limits<int>::max());
-        controls.waitWithEvents(static_cast<int>(slice));
+        if (!controls.waitWithEvents(static_cast<int>(slice))) return false;
         remaining -= slice;
     }
     return true;

@@ -13,7 +13,8 @@ std::int64_t delayUnitMilliseconds(std::int64_t unit);
 
 // Waits amount units while the window keeps painting and taking input (the embedded browser
 // needs the event loop to load its page). A missing, zero or negative amount returns at once.
-// Always true.
+// True when the whole time passed; false when the user's stop cut it short (a stopped worker
+// throws WorkerStopped instead).
 bool delayWithEvents(Controls& controls, std::optional<std::int64_t> amount = std::nullopt,
                      std::optional<std::int64_t> unit = std::nullopt);
 

@@ -12,15 +12,20 @@ namespace qingsun {
 namespace {
 
 // Records the waits instead of sleeping through them.
+// Records the waits instead of sleeping through them; the wait numbered `stopAt` (from 1) is cut
+// short as by the user's stop.
 class RecordingControls : public InMemoryControls {
 public:
-    RecordingControls() : InMemoryControls(OutputPlace{{}, testing::TempDir()}) {}
+    explicit RecordingControls(int stopAt = 0) : InMemoryControls(OutputPlace{{}, testing::TempDir()}), stopAt_(stopAt) {}
     bool waitWithEvents(int milliseconds) override {
         waits.push_back(milliseconds);
-        return true;
+        return static_cast<int>(waits.size()) != stopAt_;
     }
 
     std::vector<int> waits;
+
+private:
+    int stopAt_;
 };
 
 TEST(DelayWithEvents, WaitsTheAmountInItsUnit) {
@@ -48,6 +53,19 @@ TEST(DelayWithEvents, WaitsTheAmountInItsUnit) {
         EXPECT_TRUE(delayWithEvents(controls, c.amount, c.unit));
         EXPECT_EQ(controls.waits, c.waits);
     }
+}
+
+TEST(DelayWithEvents, AStoppedWaitSaysSoAndWaitsNoLonger) {
+    RecordingControls controls(1);
+    EXPECT_FALSE(delayWithEvents(controls, 1000, 3));
+    EXPECT_EQ(controls.waits, std::vector<int>{INT_MAX});
+
+    // The real wait of the in-memory controls ends early on the user's stop.
+    InMemoryControls real(OutputPlace{{}, testing::TempDir()});
+    real.requestStop();
+    EXPECT_FALSE(delayWithEvents(real, 1, 3)) << "an hour, cut short";
+    real.clearStop();
+    EXPECT_TRUE(delayWithEvents(real, 5, 0));
 }
 
 }  // namespace

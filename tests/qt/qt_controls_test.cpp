@@ -13,6 +13,7 @@
 #include "net/request_environment.h"
 #include "app/qt/qt_controls.h"
 #include "tests/qt/qt_test_support.h"
+#include "tests/support/wait_until.h"
 
 namespace qingsun {
 namespace {
@@ -58,6 +59,52 @@ TEST_F(QtControlsTest, FilesAndFolders) { expectFilesAndFolders(controls); }
 TEST_F(QtControlsTest, StoppedWorkerWritesNothing) { expectStoppedWorkerWritesNothing(controls, probe); }
 
 TEST_F(QtControlsTest, StopAbortsRequestInFlight) { expectStopAbortsRequestInFlight(controls, probe); }
+
+TEST_F(QtControlsTest, UnknownControlFails) {
+    expectUnknownControlFails(controls);
+    controls.startWorker("typo", [&] { controls.setText(namedControl(WindowId::Main, "获取了"), "x"); });
+    EXPECT_TRUE(controls.waitForWorkers(std::chrono::seconds(10))) << "the failure reaches the worker, which ends";
+}
+
+// A worker waiting for the interface thread gives up its turn when stopped: it neither needs the
+// interface thread to run nor leaves a call behind that would touch its ended frame.
+TEST_F(QtControlsTest, AStoppedWorkerNeedsNoTurnOnTheInterfaceThread) {
+    std::atomic<bool> calling{false};
+    std::atomic<bool> ended{false};
+    std::atomic<bool> returned{false};
+    const WorkerHandle worker = controls.startWorker("queued", [&] {
+        struct Mark {
+            std::atomic<bool>& flag;
+            ~Mark() { flag = true; }
+        } mark{ended};
+        calling = true;
+        controls.setText(mainControl("进度"), "never");  // queued: this thread does not pump
+        returned = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return calling.load(); }));
+    controls.stopWorker(worker);
+    EXPECT_TRUE(waitUntil([&] { return ended.load(); }, std::chrono::seconds(10)));
+    EXPECT_FALSE(returned.load());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controls.getText(mainControl("进度")), "") << "the abandoned call did not run";
+}
+
+TEST_F(QtControlsTest, AStoppedWorkerWaitingForItsMessageClosesTheBox) {
+    std::atomic<bool> returned{false};
+    const WorkerHandle worker = controls.startWorker("message", [&] {
+        controls.showMessage("采集完成", std::nullopt, MessageIcon::Information);
+        returned = true;
+    });
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); },
+                          std::chrono::seconds(10)));
+    EXPECT_EQ(box->icon(), QMessageBox::Information);
+    controls.stopWorker(worker);
+    EXPECT_TRUE(controls.waitForWorkers(std::chrono::seconds(10)));
+    EXPECT_FALSE(returned.load());
+    EXPECT_TRUE(pumpUntil([] { return QApplication::activeModalWidget() == nullptr; }, std::chrono::seconds(10)))
+        << "the box went with its worker";
+}
 
 TEST_F(QtControlsTest, WorkerControlCallsRunOnTheInterfaceThread) {
     const ControlRef list = mainControl("超级列表框_评价");

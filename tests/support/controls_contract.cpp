@@ -1,4 +1,5 @@
 #include "tests/support/controls_contract.h"
+#include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -119,7 +120,7 @@ void expectStoppedWorkerWritesNothing(Controls& controls, const FrontEndProbe& p
     WorkerHandle worker = controls.startWorker("contract", [&controls, label, file, release, ended, wroteAfterStop] {
         EndMark mark{ended};
         controls.setText(label, "started");
-        while (!release->load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        waitUntil([&] { return release->load(); });
         controls.setText(label, "written after the stop");
         controls.writeFile(file, "written after the stop");
         wroteAfterStop->store(true);
@@ -134,6 +135,15 @@ void expectStoppedWorkerWritesNothing(Controls& controls, const FrontEndProbe& p
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_FALSE(controls.stopWorker(worker)) << "an ended worker";
     EXPECT_FALSE(controls.stopWorker(0));
+}
+
+void expectUnknownControlFails(Controls& controls) {
+    const ControlRef typo = namedControl(WindowId::Main, "获取了");
+    EXPECT_THROW(controls.getText(typo), UnknownControl);
+    EXPECT_THROW(controls.setText(typo, "x"), UnknownControl);
+    EXPECT_THROW(controls.listAddRow(typo, std::nullopt, std::nullopt), UnknownControl);
+    EXPECT_THROW(controls.setText(namedControl(WindowId::AccountReport, "获取"), "x"), UnknownControl)
+        << "a name of another window";
 }
 
 void expectStopAbortsRequestInFlight(Controls& controls, const FrontEndProbe& probe) {

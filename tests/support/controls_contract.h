@@ -24,6 +24,8 @@ void expectMenuShowsOnlyVisibleItems(Controls& controls, const FrontEndProbe& pr
 void expectFilesAndFolders(Controls& controls);
 void expectStoppedWorkerWritesNothing(Controls& controls, const FrontEndProbe& probe);
 void expectStopAbortsRequestInFlight(Controls& controls, const FrontEndProbe& probe);
+// A name the window's catalogue lacks fails loudly (UnknownControl), never silently.
+void expectUnknownControlFails(Controls& controls);
 
 // A fresh empty folder under the build tree's temporary area.
 std::string makeTemporaryFolder(const std::string& label);

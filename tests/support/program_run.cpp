@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -39,8 +42,17 @@ ProgramRun runProgram(const std::vector<std::string>& arguments) {
     pollfd streams[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* sinks[2] = {&run.out, &run.err};
     int open = 2;
+    // A program that hangs fails its test instead of holding up the whole run.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
     while (open > 0) {
-        if (::poll(streams, 2, -1) < 0) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            run.err += "\n[runProgram: killed after 3 minutes]";
+            break;
+        }
+        const int ready = ::poll(streams, 2, 1000);
+        if (ready < 0) break;
+        if (ready == 0) continue;
         for (int i = 0; i < 2; ++i) {
             if (streams[i].fd < 0 || !(streams[i].revents & (POLLIN | POLLHUP))) continue;
             char buffer[65536];
@@ -54,6 +66,8 @@ ProgramRun runProgram(const std::vector<std::string>& arguments) {
             }
         }
     }
+    for (const pollfd& stream : streams)
+        if (stream.fd >= 0) ::close(stream.fd);
     int status = 0;
     ::waitpid(pid, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -45,6 +45,8 @@ TEST_F(InMemoryControlsTest, StoppedWorkerWritesNothing) { testing::expectStoppe
 
 TEST_F(InMemoryControlsTest, StopAbortsRequestInFlight) { testing::expectStopAbortsRequestInFlight(controls, probe); }
 
+TEST_F(InMemoryControlsTest, UnknownControlFails) { testing::expectUnknownControlFails(controls); }
+
 TEST_F(InMemoryControlsTest, EntryWindowOpensEmptyEachTime) {
     const ControlRef account{WindowId::AccountReport, "账号输入"};
     const ControlRef kind{WindowId::AccountReport, "组合框旺旺"};
