@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -54,6 +56,30 @@ TEST_F(QtSearchListingTest, ClickingTheButtonListsTwoPagesNumberedOnAcrossPages)
     EXPECT_EQ(list->topLevelItem(2)->text(3).toStdString(), "车位");
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(service().requests("search").size(), 2u);
+}
+
+// Esc while a long listing waits for the network stops it after the page in flight; the rows so
+// far stay and the window takes input again.
+TEST_F(QtSearchListingTest, EscStopsALongListingAfterThePageInFlight) {
+    service().setFault("/search", "delay", lasting(100));  // each page waits long enough to press a key
+    controls.setText(mainControl("编辑框_关键词"), "连衣裙");
+    controls.setText(mainControl("编辑框_页数"), "999999999");
+    QWidget* window = controls.window(WindowId::Main)->root;
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        if (service().requests("search").size() < 2) return;
+        QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        escape.stop();
+    });
+    escape.start(5);
+    auto* button = qobject_cast<QPushButton*>(controls.window(WindowId::Main)->find("获取"));
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    const std::size_t pages = service().requests("search").size();
+    EXPECT_GE(pages, 2u);
+    EXPECT_LE(pages, 3u) << "the listing ended after the page in flight";
+    EXPECT_EQ(controls.listRowCount(mainControl("超级列表框_排名")), static_cast<int>(pages) * 20);
+    EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace
