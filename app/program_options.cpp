@@ -1,8 +1,5 @@
 #include "app/program_options.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 namespace qingsun {
 
 ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments) {
@@ -24,14 +21,6 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments) {
         }
     }
     return options;
-}
-
-ConfigLoad loadProgramConfig(const ProgramOptions& options) {
-    if (options.configFile) return loadConfigFile(*options.configFile);
-    const auto file = defaultConfigPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    std::error_code error;
-    if (!file.empty() && std::filesystem::exists(file, error)) return loadConfigFile(file);
-    return {Config{}, {}};
 }
 
 }  // namespace qingsun

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "settings/config.h"
-
 namespace qingsun {
 
 struct ProgramOptions {
@@ -17,9 +15,5 @@ struct ProgramOptions {
 
 // Takes --headless and --config FILE (or --config=FILE) from anywhere on the command line.
 ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments);
-
-// The named file, else the per-user file when it exists, else an empty configuration (every
-// host empty: the features that need one show empty results).
-ConfigLoad loadProgramConfig(const ProgramOptions& options);
 
 }  // namespace qingsun

@@ -15,6 +15,7 @@
 #include "app/qt/app_font.h"
 #include "app/qt/qt_controls.h"
 #include "app/qt/startup_probe.h"
+#include "settings/program_config.h"
 #include "settings/request_settings.h"
 
 namespace qingsun {
@@ -90,7 +91,9 @@ int main(int argc, char** argv) {
         std::cerr << "qingsun: " << options.error << '\n';
         return 2;
     }
-    ConfigLoad load = loadProgramConfig(options);
+    std::optional<std::filesystem::path> namedFile;
+    if (options.configFile) namedFile = *options.configFile;
+    ConfigLoad load = loadProgramConfig(namedFile, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     if (!load.config) {
         std::cerr << "qingsun: " << load.error << '\n';
         if (!options.headless) showConfigurationError(argc, argv, load.error);
