@@ -6,14 +6,21 @@
 
 namespace qingsun {
 
+// What the program prints and then ends with, before any window or toolkit starts.
+enum class ProgramAnswer { None, Help, Version, PrintConfig };
+
 struct ProgramOptions {
     bool headless = false;
     std::optional<std::string> configFile;
-    std::vector<std::string> rest;  // headless actions, or what the toolkit may take
+    ProgramAnswer answer = ProgramAnswer::None;
+    std::vector<std::string> rest;  // headless actions, or the toolkit's options (windowed)
     std::string error;              // set when the command line itself is malformed
 };
 
-// Takes --headless and --config FILE (or --config=FILE) from anywhere on the command line.
+// Takes --headless, --config FILE (or --config=FILE) and --print-config from
+// anywhere on the command line; --help (-h) and --version answer whatever else is written.
+// Headless, the rest are actions the driver checks; windowed, the rest may only be the
+// toolkit's own options (see toolkitOptionWords), anything else is an error.
 ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments);
 
 }  // namespace qingsun

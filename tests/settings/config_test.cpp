@@ -9,6 +9,7 @@
 
 #include "settings/builtin_profile.h"
 #include "settings/config_file_text.h"
+#include "settings/config_print.h"
 #include "settings/program_config.h"
 #include "tests/support/controls_contract.h"
 
@@ -251,6 +252,38 @@ TEST(ConfigTest, TheProgramLaysOneFileOverTheBuiltInProfile) {
         EXPECT_EQ(load.origins.at("hosts.search"), entry.searchFrom);
         EXPECT_EQ(load.origins.at("hosts.suggest"), entry.suggestFrom);
     }
+}
+
+TEST(ConfigTest, ThePrintedConfigurationReloadsButNeverShowsASecret) {
+    const ConfigLoad load = parse(R"(
+[hosts]
+search = "s.example.com"
+[review]
+token = "120%23secret-token"
+[database]
+port = 3307
+main_user = "quote \" backslash \\ tab \t del \u007f end"
+main_password = "hunter2"
+[output]
+dir = "/srv/输出"
+)");
+    ASSERT_TRUE(load.config) << load.error;
+    const std::string printed = printableConfig(*load.config, load.origins);
+    EXPECT_THAT(printed, HasSubstr("search = \"s.example.com\"  # /etc/q/config.toml\n"));
+    EXPECT_THAT(printed, HasSubstr("suggest = \"\"  # default\n"));
+    EXPECT_THAT(printed, HasSubstr("# main_password = (set)  # /etc/q/config.toml\n"));
+    EXPECT_THAT(printed, HasSubstr("# video_password = (empty)  # default\n"));
+    EXPECT_THAT(printed, HasSubstr("# token = (set)"));
+    EXPECT_THAT(printed, Not(HasSubstr("hunter2")));
+    EXPECT_THAT(printed, Not(HasSubstr("secret-token")));
+
+    const ConfigLoad reloaded = parseConfigText(printed, "printed", "/elsewhere");
+    ASSERT_TRUE(reloaded.config) << reloaded.error << "\n" << printed;
+    EXPECT_EQ(reloaded.config->hosts.search, "s.example.com");
+    EXPECT_EQ(reloaded.config->database.port, 3307);
+    EXPECT_EQ(reloaded.config->database.mainUser, "quote \" backslash \\ tab \t del \x7f end");
+    EXPECT_EQ(reloaded.config->output.dir, "/srv/输出");
+    EXPECT_EQ(reloaded.config->database.mainPassword, "");
 }
 
 }  // namespace
