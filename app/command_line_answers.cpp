@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/headless/catalogue_listing.h"
 #include "app/usage.h"
 
 namespace qingsun {
@@ -14,6 +15,20 @@ std::optional<int> answerCommandLine(const ProgramOptions& options, std::ostream
     switch (options.answer) {
     case ProgramAnswer::Help: out << usageText(); return 0;
     case ProgramAnswer::Version: out << versionText(); return 0;
+    case ProgramAnswer::List: {
+        std::optional<WindowId> window;
+        if (options.listWindow) {
+            window = windowByName(*options.listWindow);
+            if (!window) {
+                err << "qingsun: no window " << *options.listWindow << "; the windows are";
+                for (const WindowEntry& entry : allWindows()) err << ' ' << entry.name;
+                err << '\n';
+                return 2;
+            }
+        }
+        out << catalogueListing(window);
+        return 0;
+    }
     case ProgramAnswer::PrintConfig:
     case ProgramAnswer::None: break;
     }

@@ -8,7 +8,7 @@
 namespace qingsun {
 
 // Answers what needs neither a configuration nor the toolkit, so it works with no display: a
-// malformed command line (status 2, the reason on err), --help and --version (status 0,
+// malformed command line (status 2, the reason on err), --help, --version and --list (status 0,
 // on out). nullopt when the program has more to do.
 std::optional<int> answerCommandLine(const ProgramOptions& options, std::ostream& out, std::ostream& err);
 

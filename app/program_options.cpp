@@ -6,6 +6,8 @@ namespace qingsun {
 
 namespace {
 
+std::string answerName(ProgramAnswer answer) { return answer == ProgramAnswer::List ? "--list" : "--print-config"; }
+
 // The windowed program hands the rest to the toolkit: each word must be one of its options or
 // an option's value.
 std::string toolkitProblem(const std::vector<std::string>& rest) {
@@ -31,6 +33,11 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments) {
         }
     }
     ProgramOptions options;
+    const auto answer = [&options](ProgramAnswer wanted, const std::string& argument) {
+        if (options.answer != ProgramAnswer::None && options.answer != wanted)
+            options.error = argument + " cannot be combined with " + answerName(options.answer);
+        options.answer = wanted;
+    };
     for (std::size_t i = 0; i < arguments.size() && options.error.empty(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--headless") {
@@ -41,14 +48,17 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments) {
         } else if (argument.starts_with("--config=")) {
             options.configFile = argument.substr(9);
         } else if (argument == "--print-config") {
-            options.answer = ProgramAnswer::PrintConfig;
+            answer(ProgramAnswer::PrintConfig, argument);
+        } else if (argument == "--list") {
+            answer(ProgramAnswer::List, argument);
+            if (i + 1 < arguments.size() && !arguments[i + 1].starts_with('-')) options.listWindow = arguments[++i];
         } else {
             options.rest.push_back(argument);
         }
     }
     if (!options.error.empty()) return options;
     if (options.headless && options.answer != ProgramAnswer::None && !options.rest.empty())
-        options.error = "--print-config takes no actions, but " + options.rest.front() + " follows";
+        options.error = answerName(options.answer) + " takes no actions, but " + options.rest.front() + " follows";
     else if (!options.headless)
         options.error = toolkitProblem(options.rest);
     return options;

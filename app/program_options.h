@@ -7,17 +7,18 @@
 namespace qingsun {
 
 // What the program prints and then ends with, before any window or toolkit starts.
-enum class ProgramAnswer { None, Help, Version, PrintConfig };
+enum class ProgramAnswer { None, Help, Version, PrintConfig, List };
 
 struct ProgramOptions {
     bool headless = false;
     std::optional<std::string> configFile;
     ProgramAnswer answer = ProgramAnswer::None;
-    std::vector<std::string> rest;  // headless actions, or the toolkit's options (windowed)
-    std::string error;              // set when the command line itself is malformed
+    std::optional<std::string> listWindow;  // --list WINDOW; every window when empty
+    std::vector<std::string> rest;          // headless actions, or the toolkit's options (windowed)
+    std::string error;                      // set when the command line itself is malformed
 };
 
-// Takes --headless, --config FILE (or --config=FILE) and --print-config from
+// Takes --headless, --config FILE (or --config=FILE), --print-config and --list [WINDOW] from
 // anywhere on the command line; --help (-h) and --version answer whatever else is written.
 // Headless, the rest are actions the driver checks; windowed, the rest may only be the
 // toolkit's own options (see toolkitOptionWords), anything else is an error.

@@ -22,6 +22,7 @@ std::string usageText() {
     std::string text =
         "Usage: qingsun [--config FILE] [Qt options]\n"
         "       qingsun --headless [--config FILE] ACTION...\n"
+        "       qingsun [--headless] --list [WINDOW]\n"
         "       qingsun [--headless] [--config FILE] --print-config\n"
         "       qingsun --help | --version\n"
         "\n"
@@ -32,6 +33,8 @@ std::string usageText() {
         "Options:\n";
     text += optionLine("--config", "FILE", "lay FILE over the built-in production profile");
     text += optionLine("--headless", "", "run without windows, performing the ACTIONs in order");
+    text += optionLine("--list", "[WINDOW]", "print the controls of WINDOW (default: all windows) and the");
+    text += optionLine("", "", "popup menus as TSV: window, name, kind, tab, text");
     text += optionLine("--print-config", "", "print the configuration in effect, with where each value");
     text += optionLine("", "", "comes from (passwords and the review token are not shown)");
     text += optionLine("-h, --help", "", "print this help and end");
