@@ -42,11 +42,12 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments) {
         const std::string& argument = arguments[i];
         if (argument == "--headless") {
             options.headless = true;
-        } else if (argument == "--config") {
-            if (i + 1 >= arguments.size()) options.error = "--config needs a file";
-            else options.configFile = arguments[++i];
-        } else if (argument.starts_with("--config=")) {
-            options.configFile = argument.substr(9);
+        } else if (argument == "--config" || argument.starts_with("--config=")) {
+            std::string file;
+            if (argument.size() > 8) file = argument.substr(9);
+            else if (i + 1 < arguments.size()) file = arguments[++i];
+            if (file.empty()) options.error = "--config needs a file";
+            options.configFile = file;
         } else if (argument == "--print-config") {
             answer(ProgramAnswer::PrintConfig, argument);
         } else if (argument == "--list") {

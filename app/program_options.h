@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@ enum class ProgramAnswer { None, Help, Version, PrintConfig, List };
 
 struct ProgramOptions {
     bool headless = false;
-    std::optional<std::string> configFile;
+    std::optional<std::filesystem::path> configFile;
     ProgramAnswer answer = ProgramAnswer::None;
     std::optional<std::string> listWindow;  // --list WINDOW; every window when empty
     std::vector<std::string> rest;          // headless actions, or the toolkit's options (windowed)

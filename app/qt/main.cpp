@@ -93,9 +93,7 @@ int main(int argc, char** argv) {
     // Everything that needs no window is answered before the toolkit starts, so it works with
     // no display at all.
     if (auto status = answerCommandLine(options, std::cout, std::cerr)) return *status;
-    std::optional<std::filesystem::path> namedFile;
-    if (options.configFile) namedFile = *options.configFile;
-    ConfigLoad load = loadProgramConfig(namedFile, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    ConfigLoad load = loadProgramConfig(options.configFile, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     ToolkitArguments toolkit(argv[0], options.rest);
     if (!load.config) {
         std::cerr << "qingsun: " << load.error << '\n';

@@ -47,6 +47,7 @@ TEST(CommandLine, AnswersAndRefusalsNeedNoDisplay) {
         {{"leftover"}, 2, "", "unexpected argument leftover"},
         {{"-platform"}, 2, "", "-platform needs a value"},
         {{"--config"}, 2, "", "--config needs a file"},
+        {{"--print-config", "--config="}, 2, "", "--config needs a file"},
         {{"--headless", "--frobnicate"}, 2, "", "unknown action --frobnicate"},
         {{"--config", "/dev/zero"}, 2, "", "/dev/zero: is a device, not a file"},
         {{"--print-config", "--config", "/"}, 2, "", "/: is a folder, not a file"},
