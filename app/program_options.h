@@ -1,25 +1,28 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "settings/config.h"
-
 namespace qingsun {
+
+// What the program prints and then ends with, before any window or toolkit starts.
+enum class ProgramAnswer { None, Help, Version, PrintConfig, List };
 
 struct ProgramOptions {
     bool headless = false;
-    std::optional<std::string> configFile;
-    std::vector<std::string> rest;  // headless actions, or what the toolkit may take
-    std::string error;              // set when the command line itself is malformed
+    std::optional<std::filesystem::path> configFile;
+    ProgramAnswer answer = ProgramAnswer::None;
+    std::optional<std::string> listWindow;  // --list WINDOW; every window when empty
+    std::vector<std::string> rest;          // headless actions, or the toolkit's options (windowed)
+    std::string error;                      // set when the command line itself is malformed
 };
 
-// Takes --headless and --config FILE (or --config=FILE) from anywhere on the command line.
+// Takes --headless, --config FILE (or --config=FILE), --print-config and --list [WINDOW] from
+// anywhere on the command line; --help (-h) and --version answer whatever else is written.
+// Headless, the rest are actions the driver checks; windowed, the rest may only be the
+// toolkit's own options (see toolkitOptionWords), anything else is an error.
 ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments);
-
-// The named file, else the per-user file when it exists, else an empty configuration (every
-// host empty: the features that need one show empty results).
-ConfigLoad loadProgramConfig(const ProgramOptions& options);
 
 }  // namespace qingsun

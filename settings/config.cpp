@@ -1,18 +1,23 @@
 #include "settings/config.h"
 
 #include <charconv>
-#include <fstream>
-#include <functional>
-#include <map>
 #include <sstream>
 #include <string_view>
 #include <vector>
 
 #include <toml++/toml.h>
 
+#include "settings/config_file_text.h"
+#include "settings/config_keys.h"
+#include "settings/escaped_text.h"
+#include "text/utf8.h"
+
 namespace qingsun {
 
 namespace {
+
+// A quoted line longer than this is cut: the message should fit a terminal, not repeat a file.
+constexpr std::size_t kQuotedLineLimit = 200;
 
 std::string_view trim(std::string_view text) {
     const std::size_t begin = text.find_first_not_of(" \t\r");
@@ -35,8 +40,7 @@ std::vector<std::string_view> linesOf(std::string_view text) {
 
 // The dotted key written on a line of the file (with the table it stands in), so that a
 // syntax error can name the key as well as the line; empty when the line holds none.
-std::string keyOnLine(std::string_view text, std::size_t line) {
-    const std::vector<std::string_view> lines = linesOf(text);
+std::string keyOnLine(const std::vector<std::string_view>& lines, std::size_t line) {
     if (line == 0 || line > lines.size()) return {};
     std::string_view current = trim(lines[line - 1]);
     if (current.starts_with('[')) {
@@ -54,6 +58,26 @@ std::string keyOnLine(std::string_view text, std::size_t line) {
         }
     }
     return key;
+}
+
+// "FILE:LINE: key 'K': WHAT", then the line itself below it, escaped so that a control byte
+// in the file shows as what it is.
+std::string lineError(const std::string& sourceName, const std::vector<std::string_view>& lines, std::size_t line,
+                      std::string_view key, std::string_view what) {
+    std::ostringstream message;
+    message << escapedText(sourceName);
+    if (line > 0) message << ':' << line;
+    message << ": ";
+    if (!key.empty()) message << "key '" << escapedText(key) << "': ";
+    message << what;
+    if (line > 0 && line <= lines.size()) {
+        std::string_view quoted = lines[line - 1];
+        if (quoted.ends_with('\r')) quoted.remove_suffix(1);  // a CRLF file's line end, not content
+        const bool cut = quoted.size() > kQuotedLineLimit;
+        message << "\n    " << line << " | " << escapedText(truncateUtf8(std::string(quoted), kQuotedLineLimit))
+                << (cut ? " ..." : "");
+    }
+    return message.str();
 }
 
 // A host name or address with an optional ":port"; no scheme, path or spaces.
@@ -84,162 +108,122 @@ std::string hostProblem(std::string_view host) {
     return {};
 }
 
+const ConfigKey* findKey(std::string_view table, std::string_view name) {
+    for (const ConfigKey& key : configKeys())
+        if (key.table == table && key.name == name) return &key;
+    return nullptr;
+}
+
+bool isTable(std::string_view table) {
+    for (const ConfigKey& key : configKeys())
+        if (key.table == table) return true;
+    return false;
+}
+
+// Reads the keys of a parsed file into a configuration that already holds the layers below.
 class Reader {
 public:
-    Reader(std::string sourceName, std::filesystem::path baseFolder)
-        : sourceName_(std::move(sourceName)), baseFolder_(std::move(baseFolder)) {}
+    Reader(const std::string& sourceName, const std::filesystem::path& baseFolder,
+           const std::vector<std::string_view>& lines, Config& config, ConfigOrigins& origins)
+        : sourceName_(sourceName), baseFolder_(baseFolder), lines_(lines), config_(config), origins_(origins) {}
 
-    bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
 
-    void fail(std::size_t line, std::string_view key, std::string_view what) {
-        if (failed()) return;
-        std::ostringstream message;
-        message << sourceName_;
-        if (line > 0) message << ':' << line;
-        message << ": key '" << key << "': " << what;
-        error_ = message.str();
-    }
-
-    void read(const toml::table& root, Config& config) {
-        using Field = std::function<void(const toml::node&, const std::string&)>;
-        auto text = [this](std::string& target) -> Field {
-            return [this, &target](const toml::node& node, const std::string& key) {
-                if (const auto value = node.value<std::string>(); node.is_string() && value)
-                    target = *value;
-                else
-                    fail(node.source().begin.line, key, "expected a text in quotes");
-            };
-        };
-        auto host = [this, text](std::string& target) -> Field {
-            return [this, text, &target](const toml::node& node, const std::string& key) {
-                text(target)(node, key);
-                if (const std::string problem = hostProblem(target); !problem.empty())
-                    fail(node.source().begin.line, key, problem);
-            };
-        };
-        auto number = [this](int& target, int low, int high) -> Field {
-            return [this, &target, low, high](const toml::node& node, const std::string& key) {
-                const auto value = node.value<std::int64_t>();
-                if (!node.is_integer() || !value || *value < low || *value > high)
-                    fail(node.source().begin.line, key,
-                         "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high));
-                else
-                    target = static_cast<int>(*value);
-            };
-        };
-        auto path = [this, text](std::string& target) -> Field {
-            return [this, text, &target](const toml::node& node, const std::string& key) {
-                text(target)(node, key);
-                if (!target.empty() && std::filesystem::path(target).is_relative())
-                    target = (baseFolder_ / target).lexically_normal().string();
-            };
-        };
-
-        const std::map<std::string, std::map<std::string, Field>> tables = {
-            {"hosts",
-             {{"search", host(config.hosts.search)},
-              {"suggest", host(config.hosts.suggest)},
-              {"item_taobao", host(config.hosts.itemTaobao)},
-              {"review_taobao", host(config.hosts.reviewTaobao)},
-              {"review_tmall", host(config.hosts.reviewTmall)},
-              {"reputation", host(config.hosts.reputation)},
-              {"maker", host(config.hosts.maker)},
-              {"ip_lookup", host(config.hosts.ipLookup)}}},
-            {"tls", {{"ca_file", path(config.tls.caFile)}}},
-            {"review", {{"token", text(config.review.token)}}},
-            {"database",
-             {{"host", host(config.database.host)},
-              {"port", number(config.database.port, 1, 65535)},
-              {"main_user", text(config.database.mainUser)},
-              {"main_password", text(config.database.mainPassword)},
-              {"main_name", text(config.database.mainName)},
-              {"video_user", text(config.database.videoUser)},
-              {"video_password", text(config.database.videoPassword)},
-              {"video_name", text(config.database.videoName)},
-              {"connect_timeout_s", number(config.database.connectTimeoutSeconds, 1, 3600)}}},
-            {"output", {{"dir", path(config.output.dir)}}},
-        };
-
+    void read(const toml::table& root) {
         for (const auto& [tableKey, tableNode] : root) {
             const std::string tableName(tableKey.str());
-            const auto known = tables.find(tableName);
-            if (known == tables.end()) {
-                fail(tableKey.source().begin.line, tableName, "unknown key");
-                return;
-            }
+            if (!isTable(tableName)) return fail(tableKey.source().begin.line, tableName, "unknown key");
             const toml::table* table = tableNode.as_table();
-            if (!table) {
-                fail(tableNode.source().begin.line, tableName, "expected a table such as [" + tableName + "]");
-                return;
-            }
-            for (const auto& [key, node] : *table) {
-                const std::string name = tableName + "." + std::string(key.str());
-                const auto field = known->second.find(std::string(key.str()));
-                if (field == known->second.end()) {
-                    fail(key.source().begin.line, name, "unknown key");
-                    return;
-                }
-                field->second(node, name);
-                if (failed()) return;
+            if (!table)
+                return fail(tableNode.source().begin.line, tableName, "expected a table such as [" + tableName + "]");
+            for (const auto& [name, node] : *table) {
+                const ConfigKey* key = findKey(tableName, name.str());
+                if (!key) return fail(name.source().begin.line, tableName + "." + std::string(name.str()), "unknown key");
+                readValue(*key, node);
+                if (!error_.empty()) return;
+                origins_[key->dotted()] = sourceName_;
             }
         }
     }
 
 private:
-    std::string sourceName_;
-    std::filesystem::path baseFolder_;
+    void fail(std::size_t line, std::string_view key, std::string_view what) {
+        error_ = lineError(sourceName_, lines_, line, key, what);
+    }
+
+    void readValue(const ConfigKey& key, const toml::node& node) {
+        const std::size_t line = node.source().begin.line;
+        if (key.kind == ConfigValueKind::Number) {
+            const auto value = node.value<std::int64_t>();
+            if (!node.is_integer() || !value || *value < key.low || *value > key.high)
+                return fail(line, key.dotted(),
+                            "expected a whole number from " + std::to_string(key.low) + " to " + std::to_string(key.high));
+            key.number(config_) = static_cast<int>(*value);
+            return;
+        }
+        const auto value = node.value<std::string>();
+        if (!node.is_string() || !value) return fail(line, key.dotted(), "expected a text in quotes");
+        std::string text = *value;
+        if (key.kind == ConfigValueKind::Host) {
+            if (const std::string problem = hostProblem(text); !problem.empty()) return fail(line, key.dotted(), problem);
+        } else if (key.kind == ConfigValueKind::Path && !text.empty() && std::filesystem::path(text).is_relative()) {
+            text = (baseFolder_ / text).lexically_normal().string();
+        }
+        key.text(config_) = std::move(text);
+    }
+
+    const std::string& sourceName_;
+    const std::filesystem::path& baseFolder_;
+    const std::vector<std::string_view>& lines_;
+    Config& config_;
+    ConfigOrigins& origins_;
     std::string error_;
 };
 
 }  // namespace
 
 ConfigLoad parseConfigText(std::string_view text, const std::string& sourceName,
-                           const std::filesystem::path& baseFolder) {
+                           const std::filesystem::path& baseFolder, const ConfigLoad& under) {
+    const std::vector<std::string_view> lines = linesOf(text);
     ConfigLoad load;
     toml::table root;
     try {
         root = toml::parse(text, sourceName);
     } catch (const toml::parse_error& error) {
         const std::size_t line = error.source().begin.line;
-        std::ostringstream message;
-        message << sourceName << ':' << line << ": ";
-        if (const std::string key = keyOnLine(text, line); !key.empty()) message << "key '" << key << "': ";
-        message << error.description();
-        load.error = message.str();
+        load.error = lineError(sourceName, lines, line, keyOnLine(lines, line), error.description());
         return load;
     }
-    Config config;
-    Reader reader(sourceName, baseFolder);
-    reader.read(root, config);
-    if (reader.failed()) {
+    Config config = under.config.value_or(Config{});
+    ConfigOrigins origins = under.config ? under.origins : ConfigOrigins{};
+    Reader reader(sourceName, baseFolder, lines, config, origins);
+    reader.read(root);
+    if (!reader.error().empty()) {
         load.error = reader.error();
         return load;
     }
     load.config = std::move(config);
+    load.origins = std::move(origins);
     return load;
 }
 
-ConfigLoad loadConfigFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+ConfigLoad loadConfigFile(const std::filesystem::path& file, const ConfigLoad& under) {
+    ConfigFileText read = readConfigFileText(file);
+    if (!read.text) {
         ConfigLoad load;
-        load.error = file.string() + ": cannot be read";
+        load.error = std::move(read.error);
         return load;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     const std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
-    return parseConfigText(text.str(), file.string(), folder);
+    return parseConfigText(*read.text, file.string(), folder, under);
 }
 
 std::filesystem::path defaultConfigPath(const char* xdgConfigHome, const char* home) {
-    std::filesystem::path base;
-    if (xdgConfigHome && *xdgConfigHome && std::filesystem::path(xdgConfigHome).is_absolute())
-        base = xdgConfigHome;
-    else
-        base = std::filesystem::path(home ? home : "") / ".config";
-    return base / "qingsun" / "config.toml";
+    if (xdgConfigHome && std::filesystem::path(xdgConfigHome).is_absolute())
+        return std::filesystem::path(xdgConfigHome) / "qingsun" / "config.toml";
+    if (home && std::filesystem::path(home).is_absolute())
+        return std::filesystem::path(home) / ".config" / "qingsun" / "config.toml";
+    return {};
 }
 
 }  // namespace qingsun

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qingsun {
 
-// Every address the program talks to, and the credentials it needs, from one TOML file. A host
+// Every address the program talks to, and the credentials it needs: the built-in production
+// profile with at most one TOML file laid over it (see loadProgramConfig). A host
 // is a name or address, optionally followed by ":port"; an empty host makes the features that
 // need it show empty results. Schemes and paths are the features' own.
 struct HostsConfig {
@@ -48,23 +51,32 @@ struct Config {
     OutputConfig output;
 };
 
+// Where each key's value came from, by dotted key ("hosts.search"): the name of the built-in
+// profile or the path of a file. A key no layer set has no entry and keeps its default.
+using ConfigOrigins = std::map<std::string, std::string>;
+
 struct ConfigLoad {
     std::optional<Config> config;
-    std::string error;  // "FILE:LINE: key 'hosts.search': ..." when config is empty
+    ConfigOrigins origins;
+    std::string error;  // "FILE:LINE: key 'hosts.search': ..." and the quoted line when config is empty
 };
 
-// Reads and checks one configuration file. Unknown keys, values of the wrong type, hosts with a
-// scheme or path, and ports out of range are refused, naming the file, the line and the key. A
-// relative tls.ca_file is taken relative to the file's folder.
-ConfigLoad loadConfigFile(const std::filesystem::path& file);
+// Reads and checks one configuration file, laid over `under` when that holds a configuration:
+// the keys the file sets win, every other key keeps its value and origin from `under`. Unknown
+// keys, values of the wrong type, hosts with a scheme or path, and ports out of range are
+// refused, naming the file, the line and the key, and quoting the line. A relative path
+// (tls.ca_file, output.dir) is taken relative to the file's folder. Only a regular file under
+// 1 MiB is read (see readConfigFileText).
+ConfigLoad loadConfigFile(const std::filesystem::path& file, const ConfigLoad& under = {});
 
 // The same for a text already in memory; sourceName stands for the file in messages and
-// relative paths are taken relative to baseFolder.
+// origins, and relative paths are taken relative to baseFolder.
 ConfigLoad parseConfigText(std::string_view text, const std::string& sourceName,
-                           const std::filesystem::path& baseFolder);
+                           const std::filesystem::path& baseFolder, const ConfigLoad& under = {});
 
 // Where the configuration lives when none is named: $XDG_CONFIG_HOME/qingsun/config.toml, or
-// ~/.config/qingsun/config.toml. The arguments are the two variables' values (null when unset).
+// ~/.config/qingsun/config.toml. The arguments are the two variables' values (null when unset);
+// empty when neither names an absolute folder.
 std::filesystem::path defaultConfigPath(const char* xdgConfigHome, const char* home);
 
 }  // namespace qingsun

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/events.h"
+#include "app/headless/actions.h"
 #include "app/headless/table_format.h"
 
 namespace qingsun {
@@ -53,11 +54,6 @@ std::string dateText(const DateTime& date) {
     return text;
 }
 
-bool takesArgument(const std::string& action) {
-    return action == "--set" || action == "--select" || action == "--date" || action == "--click" ||
-           action == "--right-click" || action == "--menu" || action == "--window" || action == "--dump";
-}
-
 }  // namespace
 
 HeadlessDriver::HeadlessDriver(InMemoryControls& controls, AppContext& context, std::ostream& out, std::ostream& err)
@@ -67,12 +63,12 @@ int HeadlessDriver::run(const std::vector<std::string>& actions) {
     try {
         for (size_t i = 0; i < actions.size(); ++i) {
             const std::string& action = actions[i];
+            const HeadlessAction* known = findHeadlessAction(action);
+            if (!known) throw Failure{"unknown action " + action};
             std::string argument;
-            if (takesArgument(action)) {
+            if (!known->argument.empty()) {
                 if (i + 1 >= actions.size()) throw Failure{action + " needs an argument"};
                 argument = actions[++i];
-            } else if (action != "--wait" && action != "--clipboard") {
-                throw Failure{"unknown action " + action};
             }
             perform(action, argument);
             out_.flush();

@@ -6,16 +6,20 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/command_line_answers.h"
 #include "app/events.h"
-#include "app/program.h"
 #include "app/headless/driver.h"
-#include "ui/host_files.h"
-#include "ui/memory_controls.h"
+#include "app/program.h"
 #include "app/program_options.h"
 #include "app/qt/app_font.h"
 #include "app/qt/qt_controls.h"
 #include "app/qt/startup_probe.h"
+#include "app/qt/toolkit_arguments.h"
+#include "settings/config_print.h"
+#include "settings/program_config.h"
 #include "settings/request_settings.h"
+#include "ui/host_files.h"
+#include "ui/memory_controls.h"
 
 namespace qingsun {
 namespace {
@@ -54,15 +58,15 @@ int runHeadless(const ProgramOptions& options, Config config, RequestEnvironment
 }
 
 // A program started from the desktop has nobody reading its standard error.
-void showConfigurationError(int argc, char** argv, const std::string& error) {
+void showConfigurationError(ToolkitArguments& arguments, const std::string& error) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) return;
-    QApplication application(argc, argv);
+    QApplication application(arguments.count(), arguments.words());
     QMessageBox::critical(nullptr, "qingsun", QString::fromStdString(error));
 }
 
-int runWindows(int argc, char** argv, Config config, RequestEnvironment network,
+int runWindows(ToolkitArguments& arguments, Config config, RequestEnvironment network,
                std::chrono::steady_clock::time_point start) {
-    QApplication application(argc, argv);
+    QApplication application(arguments.count(), arguments.words());
     applyApplicationFont();
     const OutputPlace output = outputPlace(config);
     Program<QtControls> program(std::move(config), std::move(network), output);
@@ -86,19 +90,23 @@ int main(int argc, char** argv) {
     using namespace qingsun;
     const auto start = std::chrono::steady_clock::now();
     const ProgramOptions options = parseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (!options.error.empty()) {
-        std::cerr << "qingsun: " << options.error << '\n';
-        return 2;
-    }
-    ConfigLoad load = loadProgramConfig(options);
+    // Everything that needs no window is answered before the toolkit starts, so it works with
+    // no display at all.
+    if (auto status = answerCommandLine(options, std::cout, std::cerr)) return *status;
+    ConfigLoad load = loadProgramConfig(options.configFile, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    ToolkitArguments toolkit(argv[0], options.rest);
     if (!load.config) {
         std::cerr << "qingsun: " << load.error << '\n';
-        if (!options.headless) showConfigurationError(argc, argv, load.error);
+        if (!options.headless && options.answer == ProgramAnswer::None) showConfigurationError(toolkit, load.error);
         return 2;
+    }
+    if (options.answer == ProgramAnswer::PrintConfig) {
+        std::cout << printableConfig(*load.config, load.origins);
+        return 0;
     }
     std::string trustError;
     RequestEnvironment network = makeRequestEnvironment(*load.config, trustError);
     if (!trustError.empty()) std::cerr << "qingsun: " << trustError << '\n';
     if (options.headless) return runHeadless(options, std::move(*load.config), std::move(network));
-    return runWindows(argc, argv, std::move(*load.config), std::move(network), start);
+    return runWindows(toolkit, std::move(*load.config), std::move(network), start);
 }

@@ -2,13 +2,23 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <sstream>
+
+#include "settings/builtin_profile.h"
+#include "settings/config_file_text.h"
+#include "settings/config_print.h"
+#include "settings/program_config.h"
+#include "tests/support/controls_contract.h"
 
 namespace qingsun {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
+using qingsun::testing::makeTemporaryFolder;
 
 ConfigLoad parse(const std::string& text) { return parseConfigText(text, "/etc/q/config.toml", "/etc/q"); }
 
@@ -101,10 +111,57 @@ TEST(ConfigTest, AMalformedFileIsRefusedNamingFileLineAndKey) {
     }
 }
 
-TEST(ConfigTest, AMissingFileIsRefusedNamingIt) {
-    const ConfigLoad load = loadConfigFile("/nonexistent/qingsun/config.toml");
-    EXPECT_FALSE(load.config);
-    EXPECT_THAT(load.error, HasSubstr("/nonexistent/qingsun/config.toml"));
+TEST(ConfigTest, AnErrorQuotesItsLineWithControlBytesEscaped) {
+    const struct {
+        std::string text;
+        std::string quoted;
+    } cases[] = {
+        // A tab is allowed in a TOML text but not in a host.
+        {"[hosts]\nsearch = \"a\tb\"\n", "\n    2 | search = \"a\\tb\"\n"},
+        // An escape byte is refused by the TOML reader itself; it must not reach the terminal.
+        {"[hosts]\r\n\r\nmaker = \"\x1b[2J\"\r\n", "\n    3 | maker = \"\\x1b[2J\"\n"},
+        {"[hosts]\nsearch = \"https://s.example.com\"\n", "\n    2 | search = \"https://s.example.com\"\n"},
+    };
+    for (const auto& entry : cases) {
+        const ConfigLoad load = parse(entry.text);
+        ASSERT_FALSE(load.config) << entry.text;
+        EXPECT_THAT(load.error + "\n", HasSubstr(entry.quoted)) << load.error;
+        EXPECT_THAT(load.error, Not(HasSubstr("\x1b"))) << load.error;
+        EXPECT_THAT(load.error, Not(HasSubstr("\t"))) << load.error;
+    }
+}
+
+TEST(ConfigTest, OnlyARegularFileUnderOneMebibyteIsRead) {
+    const std::string folder = makeTemporaryFolder("config-files");
+    const std::string fifo = folder + "/fifo.toml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto sized = [&folder](const std::string& name, std::size_t size) {
+        // A valid file of the given size: a comment line padded out.
+        const std::string path = folder + "/" + name;
+        std::ofstream(path, std::ios::binary) << '#' << std::string(size - 2, 'x') << '\n';
+        return path;
+    };
+    const struct {
+        std::string file;
+        std::string error;  // empty: the file loads
+    } cases[] = {
+        {"/dev/zero", "/dev/zero: is a device, not a file"},
+        {folder, folder + ": is a folder, not a file"},
+        {fifo, fifo + ": is a fifo, not a file"},
+        {sized("2mib.toml", 2 * kConfigFileLimit), "2mib.toml: is 1 MiB or larger"},
+        {sized("1mib.toml", kConfigFileLimit), "1mib.toml: is 1 MiB or larger"},
+        {sized("just-under.toml", kConfigFileLimit - 1), ""},
+        {"/nonexistent/qingsun/config.toml", "/nonexistent/qingsun/config.toml: cannot be read"},
+    };
+    for (const auto& entry : cases) {
+        const ConfigLoad load = loadConfigFile(entry.file);
+        if (entry.error.empty()) {
+            EXPECT_TRUE(load.config) << load.error;
+        } else {
+            EXPECT_FALSE(load.config) << entry.file;
+            EXPECT_THAT(load.error, HasSubstr(entry.error));
+        }
+    }
 }
 
 TEST(ConfigTest, TheShippedProfilesLoad) {
@@ -126,6 +183,107 @@ TEST(ConfigTest, TheDefaultPathFollowsTheXdgConfigFolder) {
     EXPECT_EQ(defaultConfigPath(nullptr, "/home/u"), "/home/u/.config/qingsun/config.toml");
     EXPECT_EQ(defaultConfigPath("", "/home/u"), "/home/u/.config/qingsun/config.toml");
     EXPECT_EQ(defaultConfigPath("relative", "/home/u"), "/home/u/.config/qingsun/config.toml");
+    // Without a home there is no per-user file, rather than one under the current folder.
+    EXPECT_EQ(defaultConfigPath(nullptr, nullptr), "");
+    EXPECT_EQ(defaultConfigPath("relative", "home"), "");
+}
+
+TEST(ConfigTest, TheBuiltInProfileIsTheShippedProductionFile) {
+    std::ifstream in(QINGSUN_SOURCE_DIR "/config/production.toml", std::ios::binary);
+    std::stringstream shipped;
+    shipped << in.rdbuf();
+    EXPECT_EQ(builtInProfileText(), shipped.str());
+    const ConfigLoad builtIn = builtInConfig();
+    ASSERT_TRUE(builtIn.config) << builtIn.error;
+    EXPECT_EQ(builtIn.config->hosts.search, "s.m.taobao.com");
+    EXPECT_EQ(builtIn.origins.at("database.connect_timeout_s"), kBuiltInProfileName);
+}
+
+std::string writeFile(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// Which file the program runs with, and that it lies over the built-in profile key by key.
+TEST(ConfigTest, TheProgramLaysOneFileOverTheBuiltInProfile) {
+    const std::string home = makeTemporaryFolder("home");
+    const std::string xdg = makeTemporaryFolder("xdg");
+    const std::string homeFile = writeFile(home + "/.config/qingsun/config.toml", "[hosts]\nsearch = \"home.example\"\n");
+    const std::string xdgFile = writeFile(xdg + "/qingsun/config.toml", "[hosts]\nsuggest = \"\"\n");
+    const std::string named = writeFile(home + "/named.toml", "[database]\nhost = \"db.example\"\n");
+    const std::string emptyHome = makeTemporaryFolder("empty-home");
+    const std::string folderHome = makeTemporaryFolder("folder-home");
+    std::filesystem::create_directories(folderHome + "/.config/qingsun/config.toml");
+    const std::string builtIn(kBuiltInProfileName);
+
+    const struct {
+        std::optional<std::filesystem::path> named;
+        const char* xdg;
+        const char* home;
+        std::string search, suggest, database;    // the values in effect
+        std::string searchFrom, suggestFrom;      // their origins
+        std::string error;                        // or the refusal
+    } cases[] = {
+        {{}, nullptr, emptyHome.c_str(), "s.m.taobao.com", "suggest.taobao.com", "", builtIn, builtIn, ""},
+        {{}, nullptr, nullptr, "s.m.taobao.com", "suggest.taobao.com", "", builtIn, builtIn, ""},
+        {{}, nullptr, home.c_str(), "home.example", "suggest.taobao.com", "", homeFile, builtIn, ""},
+        // An empty text in the file switches a built-in host off.
+        {{}, xdg.c_str(), home.c_str(), "s.m.taobao.com", "", "", builtIn, xdgFile, ""},
+        {named, xdg.c_str(), home.c_str(), "s.m.taobao.com", "suggest.taobao.com", "db.example", builtIn, builtIn, ""},
+        {home + "/missing.toml", nullptr, home.c_str(), "", "", "", "", "", home + "/missing.toml: cannot be read"},
+        // Something at the default path that is not a file is reported, not passed over.
+        {{}, nullptr, folderHome.c_str(), "", "", "", "", "", "config.toml: is a folder, not a file"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(std::string(entry.named ? entry.named->string() : "-") + " " + (entry.xdg ? entry.xdg : "-") +
+                     " " + (entry.home ? entry.home : "-"));
+        const ConfigLoad load = loadProgramConfig(entry.named, entry.xdg, entry.home);
+        if (!entry.error.empty()) {
+            EXPECT_FALSE(load.config);
+            EXPECT_THAT(load.error, HasSubstr(entry.error));
+            continue;
+        }
+        ASSERT_TRUE(load.config) << load.error;
+        EXPECT_EQ(load.config->hosts.search, entry.search);
+        EXPECT_EQ(load.config->hosts.suggest, entry.suggest);
+        EXPECT_EQ(load.config->database.host, entry.database);
+        EXPECT_EQ(load.config->hosts.itemTaobao, "item.taobao.com");
+        EXPECT_EQ(load.origins.at("hosts.search"), entry.searchFrom);
+        EXPECT_EQ(load.origins.at("hosts.suggest"), entry.suggestFrom);
+    }
+}
+
+TEST(ConfigTest, ThePrintedConfigurationReloadsButNeverShowsASecret) {
+    const ConfigLoad load = parse(R"(
+[hosts]
+search = "s.example.com"
+[review]
+token = "120%23secret-token"
+[database]
+port = 3307
+main_user = "quote \" backslash \\ tab \t del \u007f end"
+main_password = "hunter2"
+[output]
+dir = "/srv/输出"
+)");
+    ASSERT_TRUE(load.config) << load.error;
+    const std::string printed = printableConfig(*load.config, load.origins);
+    EXPECT_THAT(printed, HasSubstr("search = \"s.example.com\"  # /etc/q/config.toml\n"));
+    EXPECT_THAT(printed, HasSubstr("suggest = \"\"  # default\n"));
+    EXPECT_THAT(printed, HasSubstr("# main_password = (set)  # /etc/q/config.toml\n"));
+    EXPECT_THAT(printed, HasSubstr("# video_password = (empty)  # default\n"));
+    EXPECT_THAT(printed, HasSubstr("# token = (set)"));
+    EXPECT_THAT(printed, Not(HasSubstr("hunter2")));
+    EXPECT_THAT(printed, Not(HasSubstr("secret-token")));
+
+    const ConfigLoad reloaded = parseConfigText(printed, "printed", "/elsewhere");
+    ASSERT_TRUE(reloaded.config) << reloaded.error << "\n" << printed;
+    EXPECT_EQ(reloaded.config->hosts.search, "s.example.com");
+    EXPECT_EQ(reloaded.config->database.port, 3307);
+    EXPECT_EQ(reloaded.config->database.mainUser, "quote \" backslash \\ tab \t del \x7f end");
+    EXPECT_EQ(reloaded.config->output.dir, "/srv/输出");
+    EXPECT_EQ(reloaded.config->database.mainPassword, "");
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ extern char** environ;
 
 namespace qingsun::testing {
 
-ProgramRun runProgram(const std::vector<std::string>& arguments) {
+namespace {
+
+ProgramRun spawnAndCollect(const std::vector<std::string>& arguments, char* const* environment) {
     const char* program = std::getenv("QINGSUN_PROGRAM");
     if (!program || !*program) program = QINGSUN_PROGRAM_PATH;
     if (!*program) throw std::runtime_error("QINGSUN_PROGRAM is not set");
@@ -32,7 +34,7 @@ ProgramRun runProgram(const std::vector<std::string>& arguments) {
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
+    const int spawned = ::posix_spawn(&pid, program, &actions, nullptr, argv.data(), environment);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(err[1]);
@@ -72,6 +74,17 @@ ProgramRun runProgram(const std::vector<std::string>& arguments) {
     ::waitpid(pid, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
+}
+
+}  // namespace
+
+ProgramRun runProgram(const std::vector<std::string>& arguments) { return spawnAndCollect(arguments, environ); }
+
+ProgramRun runProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+    std::vector<char*> entries;
+    for (const std::string& entry : environment) entries.push_back(const_cast<char*>(entry.c_str()));
+    entries.push_back(nullptr);
+    return spawnAndCollect(arguments, entries.data());
 }
 
 }  // namespace qingsun::testing

@@ -15,4 +15,8 @@ struct ProgramRun {
 // its exit status and both output streams.
 ProgramRun runProgram(const std::vector<std::string>& arguments);
 
+// The same with exactly this environment ("NAME=VALUE" entries) instead of the test's own, e.g.
+// without DISPLAY and QT_QPA_PLATFORM to show that the program needs no display.
+ProgramRun runProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment);
+
 }  // namespace qingsun::testing

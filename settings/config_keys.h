@@ -1,0 +1,35 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "settings/config.h"
+
+namespace qingsun {
+
+enum class ConfigValueKind {
+    Host,    // a name or address with an optional ":port"
+    Text,    // any text
+    Secret,  // a text that is never shown back (passwords, the review token)
+    Path,    // a file or folder; relative paths are taken from the configuration file's folder
+    Number,  // a whole number within [low, high]
+};
+
+// One key of the configuration file and the field it fills. The loader, the printer and the
+// tests all walk this one list, so a key added here is read, shown and masked alike.
+struct ConfigKey {
+    std::string_view table;
+    std::string_view name;
+    ConfigValueKind kind;
+    std::string& (*text)(Config&) = nullptr;  // every kind but Number
+    int& (*number)(Config&) = nullptr;        // Number
+    int low = 0, high = 0;
+
+    std::string dotted() const { return std::string(table) + "." + std::string(name); }
+};
+
+// Every key in the order the shipped profiles write them.
+std::span<const ConfigKey> configKeys();
+
+}  // namespace qingsun
