@@ -7,7 +7,6 @@
 #include "net/request_url.h"
 #include "net/request_verb.h"
 #include "text/text_helpers.h"
-#include "net/url_parts.h"
 
 namespace qingsun {
 
@@ -35,12 +34,13 @@ InetResult fetchUrlInet(std::string_view url, const InetOptions& options, const 
     result.bodyBytes = options.bodyBytes.value_or("");
 
     const std::string verb = requestVerb(options.method);
-    const bool secure = findText(url.substr(0, 8), "https://", 0, true) == 0;
-    const std::string host = urlHost(url);
-    if (host.empty()) return result;
+    // This routine has always connected by a lower-cased host and forgiven a port it cannot read.
+    const std::optional<RequestUrl> parts =
+        parseRequestUrl(url, {.schemeLessIsHttp = true, .lowerCaseHost = true, .badPortIsDefault = true});
+    if (!parts) return result;
 
     ExchangeRequest request;
-    request.url = wireUrl(secure, host, urlPort(url), urlPath(url));
+    request.url = wireUrl(*parts);
     request.verb = verb;
     request.followRedirects = !options.noRedirect.value_or(false);
     request.proxy = options.proxy.value_or("");

@@ -30,8 +30,9 @@ struct InetResult {
     std::string bodyBytes;        // the bytes sent as the body (none for GET)
 };
 
-// One request built from the address's lower-cased host, its port and its path as written,
-// with an HTTP/1.1 request line, certificates checked, and no time-outs of its own.
+// One request built from the address's lower-cased host, its port and its path as written (an
+// address without a scheme is an http:// one; another scheme gives nothing), with an HTTP/1.1
+// request line, certificates checked, and no time-outs of its own.
 InetResult fetchUrlInet(std::string_view url, const InetOptions& options = {},
                         const RequestEnvironment& environment = {});
 

@@ -49,11 +49,11 @@ ObjectResult fetchUrlObject(std::string_view url, const ObjectOptions& options,
         return result;
     };
 
-    const std::optional<RequestUrl> parts = splitRequestUrl(url);
+    const std::optional<RequestUrl> parts = parseRequestUrl(url);
     if (!parts) return finish({});
 
     ExchangeRequest request;
-    request.url = wireUrl(parts->secure, parts->host, parts->port, parts->target);
+    request.url = wireUrl(*parts);
     request.verb = requestVerb(options.method);
     const std::string& bodyBytes = options.bodyBytes.value_or(std::string());
     request.body = bodyBytes.empty() ? options.body.value_or("") : bodyBytes;

@@ -122,12 +122,12 @@ std::string winHttpFailureMessage(int code) {
 WinHttpResult fetchUrlWinHttp(std::string_view url, const WinHttpOptions& options,
                               const RequestEnvironment& environment) {
     if (!httpSupported()) return failed(700, options);
-    const std::optional<RequestUrl> parts = splitRequestUrl(url);
+    const std::optional<RequestUrl> parts = parseRequestUrl(url);
     if (!parts) return failed(701, options);
 
     std::string cookies = options.cookies.value_or("");
     ExchangeRequest request;
-    request.url = wireUrl(parts->secure, parts->host, parts->port, parts->target);
+    request.url = wireUrl(*parts);
     request.verb = requestVerb(options.method);
     request.body = options.body.value_or("");
     request.followRedirects = !options.noRedirect.value_or(false);
