@@ -1,5 +1,7 @@
 #include "net/fetch_object.h"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 
 #include "text/base64.h"
@@ -33,6 +35,23 @@ void setHeader(std::vector<std::string>& lines, std::string_view line) {
     lines.push_back(headerLineByName(line));
 }
 
+// Whether "host:port" names this address's host (letter case aside) and port.
+bool namesHostAndPort(std::string_view entry, const RequestUrl& url) {
+    const std::size_t colon = entry.rfind(':');
+    if (colon == std::string_view::npos) return false;
+    const std::string_view host = entry.substr(0, colon);
+    const std::string_view port = entry.substr(colon + 1);
+    int number = 0;
+    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
+    return error == std::errc() && end == port.data() + port.size() && number == url.port &&
+           host.size() == url.host.size() && findText(url.host, host, 0, true) == 0;
+}
+
+bool isLenient(const RequestUrl& url, const RequestEnvironment& environment) {
+    return url.secure && std::any_of(environment.lenientHosts.begin(), environment.lenientHosts.end(),
+                                     [&](const std::string& entry) { return namesHostAndPort(entry, url); });
+}
+
 }  // namespace
 
 ObjectResult fetchUrlObject(std::string_view url, const ObjectOptions& options,
@@ -58,7 +77,7 @@ ObjectResult fetchUrlObject(std::string_view url, const ObjectOptions& options,
     const std::string& bodyBytes = options.bodyBytes.value_or(std::string());
     request.body = bodyBytes.empty() ? options.body.value_or("") : bodyBytes;
     request.followRedirects = !options.noRedirect.value_or(false);
-    request.verifyCertificates = false;
+    request.verifyCertificates = !isLenient(*parts, environment);
     const int timeoutSeconds = options.timeoutSeconds.value_or(0);
     if (timeoutSeconds != -1) {
         const std::chrono::milliseconds timeout(timeoutSeconds >= 1 ? timeoutSeconds * 1000LL : kDefaultTimeoutMs);

@@ -37,9 +37,10 @@ struct ObjectResult {
     std::string cookies;
 };
 
-// One request with a small browser-like header set, 15-second time-outs and no certificate
-// checks at all (untrusted, expired and mismatched certificates are accepted). Failures show
-// only as an empty body.
+// One request with a small browser-like header set and 15-second time-outs. Certificates are
+// checked against the environment's trust store; only a host and port the environment lists
+// as lenient is accepted with any certificate (and a redirect from it to another https host is
+// refused). Failures, a bad certificate among them, show only as an empty body.
 ObjectResult fetchUrlObject(std::string_view url, const ObjectOptions& options = {},
                             const RequestEnvironment& environment = {});
 

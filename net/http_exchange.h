@@ -30,6 +30,9 @@ struct ExchangeRequest {
     std::string user, password;            // Basic credentials for the server, when both are set
     std::string proxy;                     // "host:port"; empty means a direct connection
     std::string proxyUser, proxyPassword;  // Basic credentials for the proxy, when both are set
+    // false: the certificate of the address's own host and port goes unchecked. A redirect to
+    // another https host or port is then refused before anything is sent there, since its
+    // certificate would go unchecked too.
     bool verifyCertificates = true;
     bool http10 = false;  // an HTTP/1.0 request line instead of HTTP/1.1
     std::size_t bodyLimit = kBodyLimit;

@@ -84,6 +84,15 @@ std::string hostProblem(std::string_view host) {
     return {};
 }
 
+// A host that names its port: "host:port" or "[v6]:port".
+std::string hostWithPortProblem(std::string_view host) {
+    if (host.empty()) return "the host name is missing";
+    if (std::string problem = hostProblem(host); !problem.empty()) return problem;
+    const std::size_t close = host.starts_with('[') ? host.find(']') : 0;
+    if (host.find(':', close) == std::string_view::npos) return "a port is needed, as in \"host:443\"";
+    return {};
+}
+
 class Reader {
 public:
     Reader(std::string sourceName, std::filesystem::path baseFolder)
@@ -118,6 +127,22 @@ public:
                     fail(node.source().begin.line, key, problem);
             };
         };
+        // An array of texts, each of which `check` may refuse; the message names the element's line.
+        auto texts = [this](std::vector<std::string>& target, std::string (*check)(std::string_view)) -> Field {
+            return [this, &target, check](const toml::node& node, const std::string& key) {
+                const toml::array* array = node.as_array();
+                if (!array) return fail(node.source().begin.line, key, "expected an array of texts in quotes");
+                target.clear();
+                for (const toml::node& item : *array) {
+                    const auto value = item.value<std::string>();
+                    if (!item.is_string() || !value)
+                        return fail(item.source().begin.line, key, "expected an array of texts in quotes");
+                    if (const std::string problem = check(*value); !problem.empty())
+                        return fail(item.source().begin.line, key, problem);
+                    target.push_back(*value);
+                }
+            };
+        };
         auto number = [this](int& target, int low, int high) -> Field {
             return [this, &target, low, high](const toml::node& node, const std::string& key) {
                 const auto value = node.value<std::int64_t>();
@@ -146,7 +171,7 @@ public:
               {"reputation", host(config.hosts.reputation)},
               {"maker", host(config.hosts.maker)},
               {"ip_lookup", host(config.hosts.ipLookup)}}},
-            {"tls", {{"ca_file", path(config.tls.caFile)}}},
+            {"tls", {{"ca_file", path(config.tls.caFile)}, {"lenient_hosts", texts(config.tls.lenientHosts, hostWithPortProblem)}}},
             {"review", {{"token", text(config.review.token)}}},
             {"database",
              {{"host", host(config.database.host)},

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qingsun {
 
@@ -22,6 +23,8 @@ struct HostsConfig {
 
 struct TlsConfig {
     std::string caFile;  // an extra CA trusted besides the system's; absolute once loaded
+    // "host:port" texts whose certificates the object-style requests leave unchecked.
+    std::vector<std::string> lenientHosts;
 };
 
 struct ReviewConfig {
