@@ -175,6 +175,12 @@ ExchangeResponse setupFailure(ExchangeSetup step) {
 
 ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironment& environment) {
     throwIfWorkerStopped();
+    if (request.url.size() > kAddressLimit) {
+        ExchangeResponse response;
+        response.failure = ExchangeFailure::Send;
+        response.error = "address longer than the limit";
+        return response;
+    }
 
     MultiHandle multi(curl_multi_init(), curl_multi_cleanup);
     EasyHandle easy(curl_easy_init(), curl_easy_cleanup);

@@ -16,8 +16,13 @@ namespace qingsun {
 
 inline constexpr std::size_t kBodyLimit = std::size_t{64} << 20;
 
+// The longest address an exchange sends, counted as handed to curl (the target escaped). Servers
+// refuse longer request lines anyway, so a longer one fails as Send before any connection.
+inline constexpr std::size_t kAddressLimit = 8192;
+
 struct ExchangeRequest {
-    std::string url;   // absolute http:// or https:// address, its path as it goes on the wire
+    std::string url;   // absolute http:// or https:// address, its path as it goes on the wire;
+                       // at most kAddressLimit bytes
     std::string verb = "GET";
     std::string body;  // sent for every verb but HEAD when not empty; always for POST
     // "Name: value" lines, sent in this order right after the request line (a "Host:" line

@@ -10,6 +10,8 @@
 #include "text/code_page.h"
 #include "net/fetch_object.h"
 #include "net/fetch_winhttp.h"
+#include "net/http_exchange.h"
+#include "net/read_url.h"
 #include "net/worker_stop.h"
 #include "tests/support/double_process.h"
 #include "tests/support/wait_until.h"
@@ -145,6 +147,23 @@ TEST_F(FetchUrlInetTest, EveryRoutineAnswersAnAddressWithAnEmptyHostWithNothing)
         EXPECT_EQ(winHttp.text, "") << url;
         EXPECT_EQ(winHttp.statusText, "701 解析URL地址失败!") << url;
     }
+    EXPECT_TRUE(service().requests().empty());
+}
+
+TEST_F(FetchUrlInetTest, EveryRoutineRefusesAnAddressPast8KiBWithoutSendingIt) {
+    const std::string start = service().url("search", "/t/echo?q=");
+    const std::string longest = start + std::string(kAddressLimit - start.size(), 'a');
+    EXPECT_EQ(fetch(longest).body, "ok");
+    ASSERT_EQ(service().requests().size(), 1u) << "8 KiB itself still goes out";
+
+    service().clearRequests();
+    const std::string tooLong = longest + "a";
+    EXPECT_EQ(fetch(tooLong).body, "");
+    EXPECT_EQ(fetchUrlObject(tooLong, {}, service().environment()).body, "");
+    const WinHttpResult winHttp = fetchUrlWinHttp(tooLong, {}, service().environment());
+    EXPECT_EQ(winHttp.statusText, "711 发送请求失败!");
+    EXPECT_EQ(winHttp.responseHeaders, "");
+    EXPECT_EQ(readUrl(tooLong, service().environment()), "");
     EXPECT_TRUE(service().requests().empty());
 }
 
