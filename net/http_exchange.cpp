@@ -271,7 +271,7 @@ ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironme
 
     Setup redirects(easy.get());
     redirects.option(CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-    redirects.option(CURLOPT_MAXREDIRS, 10L);
+    redirects.option(CURLOPT_MAXREDIRS, request.maxRedirects);
     if (!redirects.ok()) return setupFailure(ExchangeSetup::Redirects);
 
     // curl would add an Accept, a form Content-Type for any body and an Expect line of its own;

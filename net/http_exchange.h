@@ -30,6 +30,7 @@ struct ExchangeRequest {
     std::vector<std::string> headerLines;
     std::vector<std::string> proxyHeaderLines;  // sent to the proxy only
     bool followRedirects = true;
+    long maxRedirects = 10;  // followed at most; one more fails the exchange
     std::optional<std::chrono::milliseconds> connectTimeout;  // resolve, connect and handshake
     std::optional<std::chrono::milliseconds> idleTimeout;     // no byte sent or received this long
     std::string user, password;            // Basic credentials for the server, when both are set
