@@ -95,7 +95,7 @@ TEST_F(ServiceDoubleTest, ItemPagesCarryTheMarkersOfTheirMarketplace) {
     EXPECT_THAT(thumb, ::testing::EndsWith("c.jpg_60x60q90.jpg"));
 
     // Images are real picture files, also under a thumbnail's name.
-    const std::string jpeg = fetchUrlObject("https:" + thumb).body;
+    const std::string jpeg = fetchUrlObject("https:" + thumb, {}, service().environment()).body;
     EXPECT_THAT(jpeg, StartsWith("\xFF\xD8\xFF"));
     EXPECT_THAT(get("static", "/img/b.png"), StartsWith("\x89PNG\r\n"));
 }
