@@ -14,8 +14,9 @@ namespace {
 
 // The caller's text with the defaults it lacks and the cookies. The agent is not part of the
 // text: it goes out as a line of its own.
-std::string completedHeaders(std::string text, std::string_view url, bool post, const std::string& cookies) {
-    text = withDefaultHeaders(std::move(text), url, post, false);
+std::string completedHeaders(std::string text, std::string_view url, std::optional<HttpMethod> method,
+                             const std::string& cookies) {
+    text = withDefaultHeaders(std::move(text), url, method, AgentLine::Omit);
     if (!cookies.empty()) {
         // A cookie text that already reads "Cookie: ..." is a whole line of its own.
         text.append(cookies.find("Cookie:") == std::string::npos ? "\r\nCookie: " : "\r\n");
@@ -46,12 +47,12 @@ InetResult fetchUrlInet(std::string_view url, const InetOptions& options, const 
     request.proxy = options.proxy.value_or("");
     request.verifyCertificates = true;
 
-    result.headers = completedHeaders(result.headers, url, verb == "POST", cookies);
+    result.headers = completedHeaders(result.headers, url, options.method, cookies);
     bool callerAgent = false;
     for (std::string_view line : splitHeaderLines(result.headers)) {
         if (!isSendableHeaderLine(line)) continue;
         // The caller's own agent line, in any letter case, is the agent; no second one is sent.
-        if (findText(line, "User-Agent:", 0, true) == 0) callerAgent = true;
+        if (findText(line, "User-Agent:", 0, LetterCase::Ignore) == 0) callerAgent = true;
         request.headerLines.emplace_back(line);
     }
     if (!callerAgent) request.headerLines.push_back("User-Agent: " + std::string(kObjectAgent));

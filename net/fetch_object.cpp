@@ -27,7 +27,7 @@ void setHeader(std::vector<std::string>& lines, std::string_view line) {
     const std::string_view name = nameOf(line);
     for (std::string& existing : lines) {
         const std::string_view existingName = nameOf(existing);
-        if (existingName.size() == name.size() && findText(existingName, name, 0, true) == 0) {
+        if (existingName.size() == name.size() && findText(existingName, name, 0, LetterCase::Ignore) == 0) {
             existing = headerLineByName(line);
             return;
         }
@@ -44,7 +44,7 @@ bool namesHostAndPort(std::string_view entry, const RequestUrl& url) {
     int number = 0;
     const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
     return error == std::errc() && end == port.data() + port.size() && number == url.port &&
-           host.size() == url.host.size() && findText(url.host, host, 0, true) == 0;
+           host.size() == url.host.size() && findText(url.host, host, 0, LetterCase::Ignore) == 0;
 }
 
 bool isLenient(const RequestUrl& url, const RequestEnvironment& environment) {
@@ -58,8 +58,7 @@ ObjectResult fetchUrlObject(std::string_view url, const ObjectOptions& options,
                             const RequestEnvironment& environment) {
     ObjectResult result;
     std::string cookies = options.cookies.value_or("");
-    const bool post = options.method.value_or(0) == 1;
-    result.headers = withDefaultHeaders(options.headers.value_or(""), url, post, true);
+    result.headers = withDefaultHeaders(options.headers.value_or(""), url, options.method, AgentLine::Add);
     result.cookies = cookies;
     const bool merge = options.cookies && options.autoMergeCookies.value_or(true);
     auto finish = [&](std::string newCookies) {

@@ -115,7 +115,7 @@ CURLcode installTrustStore(CURL*, void* sslContext, void* user) {
 bool hasHeader(const std::vector<std::string>& lines, std::string_view name) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
         return line.size() > name.size() && line[name.size()] == ':' &&
-               findText(line, name, 0, true) == 0;
+               findText(line, name, 0, LetterCase::Ignore) == 0;
     });
 }
 

@@ -13,7 +13,7 @@ std::string searchPageUrl(std::string_view host, std::string_view keyword, long 
     url.append(host);
     url += "/search?event_submit_do_new_search_auction=1&_input_charset=utf-8&topSearch=1&atype=b&searchfrom=1"
            "&action=home%3Aredirect_app_action&from=1&q=";
-    url += urlEncode(keyword, false, true);
+    url += urlEncode(keyword, Charset::Utf8);
     url += "&sst=1&n=20&buying=buyitnow&m=api4h5&abtest=14&wlsort=14&page=";
     url += std::to_string(page);
     return url;
@@ -28,7 +28,7 @@ void loadSearchPage(JsonDocument& document, const AppContext& context, std::stri
     const WinHttpResult result = fetchUrlWinHttp(url, {}, context.network);
     // The answer carries percent escapes inside its texts; the whole page is decoded before it
     // is parsed. A page that then is not JSON simply contributes no items.
-    document.load(urlDecode(result.text, true));
+    document.load(urlDecode(result.text, Charset::Utf8));
 }
 
 }  // namespace qingsun

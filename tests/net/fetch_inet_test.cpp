@@ -76,7 +76,7 @@ TEST_F(FetchUrlInetTest, CookieTextsBecomeOneCookieLine) {
 
 TEST_F(FetchUrlInetTest, APostSendsTheBodyAsGbkAndLeavesItInBodyBytes) {
     InetOptions options;
-    options.method = 1;
+    options.method = HttpMethod::Post;
     options.body = "abc";
     const InetResult ascii = fetch(service().url("maker", "/t/echo-body"), options);
     EXPECT_EQ(ascii.body, "abc");
@@ -91,8 +91,8 @@ TEST_F(FetchUrlInetTest, APostSendsTheBodyAsGbkAndLeavesItInBodyBytes) {
     EXPECT_THAT(service().requests("maker").back().headerLines,
                 Not(Contains("Content-Type: application/x-www-form-urlencoded")));
 
-    // A GET sends no body at all; method 8 is a GET.
-    options.method = 8;
+    // A GET sends no body at all.
+    options.method = HttpMethod::Get;
     fetch(service().url("maker", "/t/echo-body"), options);
     EXPECT_EQ(service().requests("maker").back().requestLine, "GET /t/echo-body HTTP/1.1");
     EXPECT_EQ(service().requests("maker").back().body, "");

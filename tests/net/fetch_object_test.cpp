@@ -42,7 +42,7 @@ TEST_F(FetchUrlObjectTest, AServiceHeaderSetGoesOutUnchangedAndSplitAtTheFirstCo
                                 "\r\nUser-Agent: Chrome/67\r\nContent-Type: application/x-www-form-urlencoded; charset=UTF-8"
                                 "\r\nReferer: https://" + host + "/credit2\r\nAccept-Language: zh-CN,zh;q=0.9\r\n\r\n";
     ObjectOptions options;
-    options.method = 1;
+    options.method = HttpMethod::Post;
     options.body = "account=x";
     options.headers = headers;
     options.cookies = "k=v";
@@ -70,11 +70,12 @@ TEST_F(FetchUrlObjectTest, AHeaderSetTwiceByNameKeepsTheLastValue) {
     EXPECT_THAT(lines, Not(Contains(HasSubstr("No colon"))));
 }
 
-TEST_F(FetchUrlObjectTest, MethodNumbersOutOfRangeGet) {
+TEST_F(FetchUrlObjectTest, AMethodOutsideTheListGets) {
+    // What a cast from stored data could make of a number past the list.
     for (const int method : {9, -2}) {
         service().clearRequests();
         ObjectOptions options;
-        options.method = method;
+        options.method = static_cast<HttpMethod>(method);
         fetch(service().url("search", "/t/echo"), options);
         EXPECT_EQ(onlyRequest("search").requestLine, "GET /t/echo HTTP/1.1");
     }
@@ -82,7 +83,7 @@ TEST_F(FetchUrlObjectTest, MethodNumbersOutOfRangeGet) {
 
 TEST_F(FetchUrlObjectTest, BodyBytesWinOverTheTextBody) {
     ObjectOptions options;
-    options.method = 3;
+    options.method = HttpMethod::Put;
     options.body = "text";
     options.bodyBytes = std::string("b\0y", 3);
     EXPECT_EQ(fetch(service().url("search", "/t/echo-body"), options).body, std::string("b\0y", 3));
