@@ -86,30 +86,32 @@ void collect(const element& value, const std::vector<std::size_t>& ordinals, std
     }
 }
 
+// Writes the items of an array or object between its brackets, a comma between each two.
+template <typename Items, typename WriteItem>
+void writeItems(char open, const Items& items, char close, std::string& out, WriteItem writeItem) {
+    out.push_back(open);
+    bool first = true;
+    for (const auto item : items) {
+        if (!std::exchange(first, false)) out.push_back(',');
+        writeItem(item);
+    }
+    out.push_back(close);
+}
+
 void writeJson(const element& value, const std::vector<const char*>& wideNumbers, std::string& out) {
     switch (value.type()) {
         case element_type::ARRAY: {
-            out.push_back('[');
-            bool first = true;
             const simdjson::dom::array items = value.get_array().value_unsafe();
-            for (const element item : items) {
-                if (!std::exchange(first, false)) out.push_back(',');
-                writeJson(item, wideNumbers, out);
-            }
-            out.push_back(']');
+            writeItems('[', items, ']', out, [&](const element item) { writeJson(item, wideNumbers, out); });
             return;
         }
         case element_type::OBJECT: {
-            out.push_back('{');
-            bool first = true;
             const simdjson::dom::object members = value.get_object().value_unsafe();
-            for (const auto field : members) {
-                if (!std::exchange(first, false)) out.push_back(',');
+            writeItems('{', members, '}', out, [&](const simdjson::dom::key_value_pair field) {
                 out.append(jsonString(field.key));
                 out.push_back(':');
                 writeJson(field.value, wideNumbers, out);
-            }
-            out.push_back('}');
+            });
             return;
         }
         default:

@@ -1,7 +1,6 @@
 #include "net/fetch_object.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 
 #include "text/base64.h"
@@ -19,6 +18,9 @@ namespace {
 
 constexpr int kDefaultTimeoutMs = 15000;
 
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && findText(a, b, 0, LetterCase::Ignore) == 0;
+}
 
 std::string_view nameOf(std::string_view line) { return trimSpaces(line.substr(0, line.find(':'))); }
 
@@ -26,8 +28,7 @@ std::string_view nameOf(std::string_view line) { return trimSpaces(line.substr(0
 void setHeader(std::vector<std::string>& lines, std::string_view line) {
     const std::string_view name = nameOf(line);
     for (std::string& existing : lines) {
-        const std::string_view existingName = nameOf(existing);
-        if (existingName.size() == name.size() && findText(existingName, name, 0, LetterCase::Ignore) == 0) {
+        if (equalIgnoringCase(nameOf(existing), name)) {
             existing = headerLineByName(line);
             return;
         }
@@ -35,21 +36,13 @@ void setHeader(std::vector<std::string>& lines, std::string_view line) {
     lines.push_back(headerLineByName(line));
 }
 
-// Whether "host:port" names this address's host (letter case aside) and port.
-bool namesHostAndPort(std::string_view entry, const RequestUrl& url) {
-    const std::size_t colon = entry.rfind(':');
-    if (colon == std::string_view::npos) return false;
-    const std::string_view host = entry.substr(0, colon);
-    const std::string_view port = entry.substr(colon + 1);
-    int number = 0;
-    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
-    return error == std::errc() && end == port.data() + port.size() && number == url.port &&
-           host.size() == url.host.size() && findText(url.host, host, 0, LetterCase::Ignore) == 0;
-}
-
+// Whether the environment lists this https address's host (letter case aside) and port.
 bool isLenient(const RequestUrl& url, const RequestEnvironment& environment) {
-    return url.secure && std::any_of(environment.lenientHosts.begin(), environment.lenientHosts.end(),
-                                     [&](const std::string& entry) { return namesHostAndPort(entry, url); });
+    if (!url.secure) return false;
+    return std::any_of(environment.lenientHosts.begin(), environment.lenientHosts.end(), [&](const std::string& entry) {
+        const std::optional<RequestUrl> listed = parseRequestUrl("https://" + entry);
+        return listed && listed->port == url.port && equalIgnoringCase(listed->host, url.host);
+    });
 }
 
 }  // namespace
