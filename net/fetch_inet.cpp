@@ -35,7 +35,8 @@ InetResult fetchUrlInet(std::string_view url, const InetOptions& options, const 
     result.bodyBytes = options.bodyBytes.value_or("");
 
     const std::string verb = requestVerb(options.method);
-    // This routine has always connected by a lower-cased host and forgiven a port it cannot read.
+    // This routine connects by the lower-cased host, reads a bare "a.com/x" as http:// and
+    // forgives a port it cannot read.
     const std::optional<RequestUrl> parts =
         parseRequestUrl(url, {.schemeLessIsHttp = true, .lowerCaseHost = true, .badPortIsDefault = true});
     if (!parts) return result;
