@@ -1,0 +1,63 @@
+#include "features/community/report_lists.h"
+
+#include <algorithm>
+#include <string>
+
+#include "features/community/community_messages.h"
+#include "text/text_helpers.h"
+
+namespace qingsun {
+
+namespace {
+
+// A listing shows no more rows than this; a search shows all it finds.
+constexpr int kListingRows = 50;
+
+}  // namespace
+
+void listReports(AppContext& context, const ReportList& list, std::string_view table) {
+    Controls& controls = context.controls;
+    CommunityDb db = CommunityDb::open(context.config.database, CommunityLogin::Main);
+    CommunityResult result;
+    int count = 0;
+    if (!db.execute(Statement("SELECT * FROM ").text(table))) {
+        controls.showMessage(community::kListingFailed);
+    } else {
+        result = db.storeResult();
+        count = result.rowCount();
+    }
+    if (count == 0) {
+        controls.showMessage(community::kTableEmpty);
+        return;
+    }
+    controls.listClear(list.list);
+    controls.setText(list.countLabel, "总数：");
+    appendResultRows(controls, list.list, list.cells, result, std::min(count, kListingRows));
+    controls.setText(list.countLabel,
+                     controls.getText(list.countLabel) + std::to_string(controls.listRowCount(list.list)));
+}
+
+void searchReports(AppContext& context, const ReportList& list, std::string_view table, std::string_view column,
+                   std::string_view searchText) {
+    Controls& controls = context.controls;
+    CommunityDb db = CommunityDb::open(context.config.database, CommunityLogin::Main);
+    // In a pattern a backslash would escape what follows it; the user's backslash means itself,
+    // while "%" and "_" stay the wildcards they are.
+    const std::string pattern = replaceAll(trimSpaces(searchText), "\\", "\\\\");
+    Statement statement("SELECT * from ");
+    statement.text(table).text(" where ").text(column).text(" like '%").value(pattern).text("%' ");
+    // A failed search reads as one that found nothing.
+    db.execute(statement);
+    CommunityResult result = db.storeResult();
+    const int count = result.rowCount();
+    if (count == 0) {
+        controls.showMessage(community::kNothingFound);
+        return;
+    }
+    controls.listClear(list.list);
+    controls.setText(list.countLabel, "总数：");
+    appendResultRows(controls, list.list, list.cells, result, count);
+    controls.setText(list.countLabel, "总数据:" + std::to_string(controls.listRowCount(list.list)));
+}
+
+}  // namespace qingsun
