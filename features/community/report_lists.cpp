@@ -17,22 +17,11 @@ constexpr int kListingRows = 50;
 
 void listReports(AppContext& context, const ReportList& list, std::string_view table) {
     Controls& controls = context.controls;
-    CommunityDb db = CommunityDb::open(context.config.database, CommunityLogin::Main);
-    CommunityResult result;
-    int count = 0;
-    if (!db.execute(Statement("SELECT * FROM ").text(table))) {
-        controls.showMessage(community::kListingFailed);
-    } else {
-        result = db.storeResult();
-        count = result.rowCount();
-    }
-    if (count == 0) {
-        controls.showMessage(community::kTableEmpty);
-        return;
-    }
+    TableRows rows = readWholeTable(controls, context.config.database, CommunityLogin::Main, table);
+    if (rows.count == 0) return;
     controls.listClear(list.list);
     controls.setText(list.countLabel, "总数：");
-    appendResultRows(controls, list.list, list.cells, result, std::min(count, kListingRows));
+    appendResultRows(controls, list.list, list.cells, rows.result, std::min(rows.count, kListingRows));
     controls.setText(list.countLabel,
                      controls.getText(list.countLabel) + std::to_string(controls.listRowCount(list.list)));
 }

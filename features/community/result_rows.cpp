@@ -2,7 +2,22 @@
 
 #include <string>
 
+#include "features/community/community_messages.h"
+
 namespace qingsun {
+
+TableRows readWholeTable(Controls& controls, const DatabaseConfig& database, CommunityLogin login,
+                         std::string_view table) {
+    TableRows rows{CommunityDb::open(database, login), {}, 0};
+    if (!rows.db.execute(Statement("SELECT * FROM ").text(table))) {
+        controls.showMessage(community::kListingFailed);
+    } else {
+        rows.result = rows.db.storeResult();
+        rows.count = rows.result.rowCount();
+    }
+    if (rows.count == 0) controls.showMessage(community::kTableEmpty);
+    return rows;
+}
 
 void appendResultRows(Controls& controls, ControlRef list, std::span<const std::string_view> cells,
                       CommunityResult& result, int count, const std::function<void(int)>& afterRow) {

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "features/community/community_messages.h"
 #include "features/community/handlers.h"
 #include "features/community/result_rows.h"
 
@@ -21,23 +20,12 @@ void fetchVideoResources(AppContext& context) {
     Controls& controls = context.controls;
     const ControlRef list = mainControl("超级列表框2");
     const ControlRef progress = mainControl("进度条1");
-    CommunityDb db = CommunityDb::open(context.config.database, CommunityLogin::Video);
-    CommunityResult result;
-    int count = 0;
-    if (!db.execute(Statement("SELECT * FROM sfst"))) {
-        controls.showMessage(community::kListingFailed);
-    } else {
-        result = db.storeResult();
-        count = result.rowCount();
-    }
-    if (count == 0) {
-        controls.showMessage(community::kTableEmpty);
-        return;
-    }
+    TableRows rows = readWholeTable(controls, context.config.database, CommunityLogin::Video, "sfst");
+    if (rows.count == 0) return;
     controls.listClear(list);
-    controls.setProgressRange(progress, count);
+    controls.setProgressRange(progress, rows.count);
     controls.setProgressPosition(progress, 1);
-    appendResultRows(controls, list, kVideoCells, result, count,
+    appendResultRows(controls, list, kVideoCells, rows.result, rows.count,
                      [&](int listed) { controls.setProgressPosition(progress, listed); });
 }
 
