@@ -46,14 +46,10 @@ void selectAccountKind(AppContext& context) {
 }
 
 void queryAccountReports(AppContext& context) {
-    Controls& controls = context.controls;
-    const std::string searchText = controls.getText(mainControl("编辑框云搜索"));
-    if (searchText.empty()) {
-        controls.showMessage(community::kSearchTextMissing, community::kSearchTitle);
-        return;
-    }
-    const std::string_view table = accountTable(controls, mainControl("组合框查询"));
-    if (!table.empty()) searchReports(context, kAccountReportList, table, "zh", searchText);
+    const std::optional<std::string> searchText = searchTextIn(context.controls, mainControl("编辑框云搜索"));
+    if (!searchText) return;
+    const std::string_view table = accountTable(context.controls, mainControl("组合框查询"));
+    if (!table.empty()) searchReports(context, kAccountReportList, table, "zh", *searchText);
 }
 
 void keepFraudDate(AppContext& context) {

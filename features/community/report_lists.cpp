@@ -26,6 +26,13 @@ void listReports(AppContext& context, const ReportList& list, std::string_view t
                      controls.getText(list.countLabel) + std::to_string(controls.listRowCount(list.list)));
 }
 
+std::optional<std::string> searchTextIn(Controls& controls, ControlRef box) {
+    std::string text = controls.getText(box);
+    if (!text.empty()) return text;
+    controls.showMessage(community::kSearchTextMissing, community::kSearchTitle);
+    return std::nullopt;
+}
+
 void searchReports(AppContext& context, const ReportList& list, std::string_view table, std::string_view column,
                    std::string_view searchText) {
     Controls& controls = context.controls;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "features/community/result_rows.h"
@@ -23,6 +25,9 @@ inline constexpr ReportList kShopComplaintList{
 // Shows the first 50 rows of the table, the label reading "总数：" and their number. When the
 // statement fails or finds no rows the user is told, and the list and label stay as they were.
 void listReports(AppContext& context, const ReportList& list, std::string_view table);
+
+// The text of a search box, compared as typed; nothing, after telling the user, when it is empty.
+std::optional<std::string> searchTextIn(Controls& controls, ControlRef box);
 
 // Shows every row whose column holds the search text (trimmed) anywhere, "%" and "_" in it
 // acting as the wildcards they are and every other character as itself; the label reads

@@ -32,15 +32,11 @@ void selectShopSearchKind(AppContext& context) {
 }
 
 void queryShopComplaints(AppContext& context) {
-    Controls& controls = context.controls;
-    const std::string searchText = controls.getText(mainControl("编辑框店铺"));
-    if (searchText.empty()) {
-        controls.showMessage(community::kSearchTextMissing, community::kSearchTitle);
-        return;
-    }
-    const int kind = controls.getSelection(mainControl("组合框店铺"));
+    const std::optional<std::string> searchText = searchTextIn(context.controls, mainControl("编辑框店铺"));
+    if (!searchText) return;
+    const int kind = context.controls.getSelection(mainControl("组合框店铺"));
     if (kind < 0 || kind >= static_cast<int>(kSearchColumns.size())) return;
-    searchReports(context, kShopComplaintList, kComplaintTable, kSearchColumns[kind], searchText);
+    searchReports(context, kShopComplaintList, kComplaintTable, kSearchColumns[kind], *searchText);
 }
 
 void submitShopComplaint(AppContext& context) {
