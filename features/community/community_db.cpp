@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "text/code_page.h"
+#include "text/text_helpers.h"
 
 namespace qingsun {
 
@@ -31,12 +32,17 @@ std::string errorText(MYSQL* connection) { return gbkToUtf8(mysql_error(connecti
 }  // namespace
 
 Statement& Statement::text(std::string_view sql) {
-    pieces_.push_back({std::string(sql), false});
+    pieces_.push_back({std::string(sql), Kind::Text});
     return *this;
 }
 
 Statement& Statement::value(std::string_view value) {
-    pieces_.push_back({std::string(value), true});
+    pieces_.push_back({std::string(value), Kind::Value});
+    return *this;
+}
+
+Statement& Statement::pattern(std::string_view value) {
+    pieces_.push_back({std::string(value), Kind::Pattern});
     return *this;
 }
 
@@ -100,7 +106,7 @@ CommunityDb CommunityDb::open(const DatabaseConfig& config, CommunityLogin login
     // TCP even for "localhost", which the library would otherwise take as the local socket.
     const unsigned int protocol = MYSQL_PROTOCOL_TCP;
     // A hostile server may ask the client for any local file in answer to any query.
-    const my_bool noLocalFiles = 0;
+    const unsigned int noLocalFiles = 0;
     mysql_options(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
     mysql_options(mysql, MYSQL_OPT_READ_TIMEOUT, &statementTimeout);
     mysql_options(mysql, MYSQL_OPT_WRITE_TIMEOUT, &statementTimeout);
@@ -125,14 +131,19 @@ CommunityDb CommunityDb::open(const DatabaseConfig& config, CommunityLogin login
 
 std::optional<std::string> CommunityDb::gbkText(const Statement& statement) const {
     std::string text;
+    MYSQL* connection = connection_.get();
     for (const Statement::Piece& piece : statement.pieces()) {
-        std::string gbk = utf8ToGbk(piece.text);
-        if (!piece.isValue) {
-            text += gbk;
+        if (piece.kind == Statement::Kind::Text) {
+            text += utf8ToGbk(piece.text);
             continue;
         }
+        // A LIKE pattern takes a backslash as the escape of what follows, even with the server's
+        // backslash escapes off. Doubled before the conversion: in GBK a 0x5C may be the second
+        // byte of a character.
+        const std::string gbk =
+            utf8ToGbk(piece.kind == Statement::Kind::Pattern ? replaceAll(piece.text, "\\", "\\\\") : piece.text);
         std::string escaped(gbk.size() * 2 + 1, '\0');
-        const unsigned long length = mysql_real_escape_string(connection_.get(), escaped.data(), gbk.data(), gbk.size());
+        const unsigned long length = mysql_real_escape_string(connection, escaped.data(), gbk.data(), gbk.size());
         if (length >= escaped.size()) return std::nullopt;  // the library's "cannot escape"
         escaped.resize(length);
         text += escaped;

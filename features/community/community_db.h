@@ -27,10 +27,14 @@ public:
     Statement& text(std::string_view sql);
     // A value placed as it is after escaping; the quotes around it are the text's.
     Statement& value(std::string_view value);
+    // A value inside a quoted LIKE pattern: its "%" and "_" stay wildcards, and every other
+    // character, a backslash too, stands for itself.
+    Statement& pattern(std::string_view value);
 
+    enum class Kind { Text, Value, Pattern };
     struct Piece {
         std::string text;  // UTF-8
-        bool isValue = false;
+        Kind kind = Kind::Text;
     };
     const std::vector<Piece>& pieces() const { return pieces_; }
 

@@ -37,11 +37,8 @@ void searchReports(AppContext& context, const ReportList& list, std::string_view
                    std::string_view searchText) {
     Controls& controls = context.controls;
     CommunityDb db = CommunityDb::open(context.config.database, CommunityLogin::Main);
-    // In a pattern a backslash would escape what follows it; the user's backslash means itself,
-    // while "%" and "_" stay the wildcards they are.
-    const std::string pattern = replaceAll(trimSpaces(searchText), "\\", "\\\\");
     Statement statement("SELECT * from ");
-    statement.text(table).text(" where ").text(column).text(" like '%").value(pattern).text("%' ");
+    statement.text(table).text(" where ").text(column).text(" like '%").pattern(trimSpaces(searchText)).text("%' ");
     // A failed search reads as one that found nothing.
     db.execute(statement);
     CommunityResult result = db.storeResult();

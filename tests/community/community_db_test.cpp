@@ -51,6 +51,34 @@ TEST_F(CommunityDbTest, ReadFieldReadsTheCursorRowByExactNameWithoutMovingIt) {
     EXPECT_EQ(db.storeResult().rowCount(), 0);
 }
 
+// A server may run with backslash escapes off; the values and patterns mean the same there.
+TEST_F(CommunityDbTest, ValuesAndPatternsMeanTheSameWhateverTheServersBackslashMode) {
+    for (const char* mode : {"", "NO_BACKSLASH_ESCAPES"}) {
+        copy->admin.run("TRUNCATE " + copy->table("ysjqq"));
+        CommunityDb db = openMain();
+        ASSERT_TRUE(db.execute(Statement("SET SESSION sql_mode = '").text(mode).text("'"))) << db.lastError();
+        for (const char* account : {"a\\b", "ab", "a_b", "it's", "縗'"}) {
+            const Assignment row[] = {{"zh", account}};
+            EXPECT_TRUE(db.insertRow("ysjqq", row)) << mode << " " << account << ": " << db.lastError();
+        }
+        struct Case {
+            const char* pattern;
+            std::vector<std::string> found;
+        };
+        const Case cases[] = {{"a\\b", {"a\\b"}}, {"a_b", {"a\\b", "a_b"}}, {"'", {"it's", "縗'"}}, {"縗", {"縗'"}}};
+        for (const Case& c : cases) {
+            ASSERT_TRUE(db.execute(Statement("SELECT zh FROM ysjqq WHERE zh LIKE '%").pattern(c.pattern).text("%' ORDER BY id")))
+                << mode << " " << c.pattern << ": " << db.lastError();
+            CommunityResult result = db.storeResult();
+            std::vector<std::string> found;
+            for (result.firstRow(); found.size() < static_cast<std::size_t>(result.rowCount()); result.nextRow())
+                found.push_back(result.readField("zh"));
+            EXPECT_EQ(found, c.found) << mode << " " << c.pattern;
+        }
+        EXPECT_EQ(copy->rowCount("ysjqq"), 5) << mode;
+    }
+}
+
 TEST_F(CommunityDbTest, AConnectionThatCannotOpenFailsEveryOperationQuietly) {
     SilentServer silent;
     struct Case {
