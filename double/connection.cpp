@@ -33,6 +33,8 @@ bool Connection::handshake() {
     return SSL_accept(ssl_) == 1;
 }
 
+bool Connection::resumed() const { return ssl_ && SSL_session_reused(ssl_) == 1; }
+
 long Connection::read(char* buffer, std::size_t size) {
     if (ssl_) {
         const int got = SSL_read(ssl_, buffer, static_cast<int>(size));

@@ -26,6 +26,8 @@ public:
 
     int socket() const { return socket_; }
     bool tls() const { return ssl_ != nullptr; }
+    // The TLS handshake took up an earlier session instead of a full exchange of keys.
+    bool resumed() const;
 
 private:
     int socket_;
