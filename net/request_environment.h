@@ -6,6 +6,7 @@
 
 namespace qingsun {
 
+class ConnectionCache;
 class TrustStore;
 
 // What the request routines take from the program around them rather than from their caller's
@@ -20,6 +21,10 @@ struct RequestEnvironment {
     // Certificate authorities for the routines that check certificates: the system's, plus an
     // extra one from the configuration. Null means the system's alone, loaded per request.
     std::shared_ptr<const TrustStore> trust;
+
+    // Connections, TLS sessions and DNS answers kept between requests. Null means every request
+    // connects afresh.
+    std::shared_ptr<ConnectionCache> connections;
 };
 
 

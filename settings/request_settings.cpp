@@ -1,5 +1,6 @@
 #include "settings/request_settings.h"
 
+#include "net/connection_cache.h"
 #include "net/trust_store.h"
 
 namespace qingsun {
@@ -9,6 +10,7 @@ RequestEnvironment makeRequestEnvironment(const Config& config, std::string& err
     error = std::move(trust.error);
     RequestEnvironment environment;
     environment.trust = std::move(trust.store);
+    environment.connections = std::make_shared<ConnectionCache>();
     return environment;
 }
 

@@ -7,8 +7,9 @@
 
 namespace qingsun {
 
-// The environment a configuration asks for: the system's CAs plus its tls.ca_file, loaded once.
-// A CA file that cannot be used leaves the system's alone and is described in error.
+// The environment a configuration asks for: the system's CAs plus its tls.ca_file, loaded once,
+// and a connection cache of its own. A CA file that cannot be used leaves the system's alone and
+// is described in error.
 RequestEnvironment makeRequestEnvironment(const Config& config, std::string& error);
 
 }  // namespace qingsun
