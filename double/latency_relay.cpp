@@ -1,5 +1,7 @@
 #include "double/latency_relay.h"
 
+#include "double/connection.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -46,10 +48,6 @@ bool sendAll(int socket, const std::string& bytes) {
     return true;
 }
 
-void resetSocket(int socket) {
-    const linger abort{1, 0};
-    setsockopt(socket, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-}
 
 }  // namespace
 
@@ -102,7 +100,7 @@ void relayWithDelay(int client, int relayEnd, std::chrono::microseconds oneWay) 
                 const Chunk chunk = std::move(direction->queue.front());
                 direction->queue.pop_front();
                 if (chunk.piece == Piece::Reset) {
-                    resetSocket(direction->to);
+                    resetAfterSent(direction->to);
                     reset = true;
                 } else if (chunk.piece == Piece::Close || !sendAll(direction->to, chunk.bytes)) {
                     // A receiver that is gone ends this direction as an orderly close would.
@@ -154,8 +152,8 @@ void relayWithDelay(int client, int relayEnd, std::chrono::microseconds oneWay) 
         }
     }
     if (reset) {
-        resetSocket(client);
-        resetSocket(relayEnd);
+        resetAfterSent(client);
+        resetAfterSent(relayEnd);
     }
     close(client);
     close(relayEnd);
