@@ -7,15 +7,13 @@
 #include <functional>
 #include <future>
 #include <set>
-#include <stop_token>
 
 #include "net/connection_cache.h"
 #include "net/fetch_inet.h"
 #include "net/fetch_object.h"
 #include "net/fetch_winhttp.h"
-#include "net/worker_stop.h"
 #include "tests/support/double_process.h"
-#include "tests/support/wait_until.h"
+#include "tests/support/worker_run.h"
 
 namespace qingsun {
 namespace {
@@ -127,21 +125,11 @@ TEST_F(ConnectionReuseTest, AConnectionWhoseRequestDidNotEndCleanlyIsNotHandedOn
         {"stopped in flight",
          [] {
              service().setFault("/t/echo", "stall", once());
-             std::stop_source stop;
-             auto outcome = std::async(std::launch::async, [&] {
-                 setCurrentStopToken(stop.get_token());
-                 WinHttpOptions options;
-                 options.timeoutSeconds = 20;  // bounds the test should the stop be missed
-                 try {
-                     fetchOnce(echo(), service().environment(), options);
-                     return false;
-                 } catch (const WorkerStopped&) {
-                     return true;
-                 }
-             });
-             ASSERT_TRUE(testing::waitUntil([] { return service().requests("search").size() == 2; }));
-             stop.request_stop();
-             EXPECT_TRUE(outcome.get());
+             WinHttpOptions options;
+             options.timeoutSeconds = 20;  // bounds the test should the stop be missed
+             EXPECT_EQ(testing::runStoppedWorker([&] { fetchOnce(echo(), service().environment(), options); },
+                                                 [] { return service().requests("search").size() == 2; }),
+                       testing::WorkerEnd::Stopped);
          }},
         {"body cut off by a stall",
          [] {
