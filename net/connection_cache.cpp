@@ -23,7 +23,7 @@ ConnectionCache::ConnectionCache(std::size_t maxIdle, std::chrono::milliseconds 
 ConnectionCache::~ConnectionCache() = default;
 
 std::string ConnectionCache::placeOf(std::string_view url, bool verifyCertificates) {
-    const std::optional<RequestUrl> parts = splitRequestUrl(url);
+    const std::optional<RequestUrl> parts = parseRequestUrl(url, {.lowerCaseHost = true});
     if (!parts) return {};
     return (parts->secure ? "https://" : "http://") + parts->host + ":" + std::to_string(parts->port) +
            (verifyCertificates ? "" : " unverified");

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qingsun {
 
@@ -22,10 +23,13 @@ struct RequestEnvironment {
     // extra one from the configuration. Null means the system's alone, loaded per request.
     std::shared_ptr<const TrustStore> trust;
 
+    // "host:port" texts whose certificates fetchUrlObject leaves unchecked, for a service known
+    // to answer with one of its own making. Every other host is checked.
+    std::vector<std::string> lenientHosts;
+
     // Connections, TLS sessions and DNS answers kept between requests. Null means every request
     // connects afresh.
     std::shared_ptr<ConnectionCache> connections;
 };
-
 
 }  // namespace qingsun

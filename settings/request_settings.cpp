@@ -10,6 +10,7 @@ RequestEnvironment makeRequestEnvironment(const Config& config, std::string& err
     error = std::move(trust.error);
     RequestEnvironment environment;
     environment.trust = std::move(trust.store);
+    environment.lenientHosts = config.tls.lenientHosts;
     environment.connections = std::make_shared<ConnectionCache>();
     return environment;
 }

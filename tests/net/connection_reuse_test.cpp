@@ -53,7 +53,7 @@ TEST_F(ConnectionReuseTest, KeptConnectionsCarryTheSameBytesForEveryRoutine) {
          }},
         {"winhttp post", [&](const RequestEnvironment& environment) {
              WinHttpOptions options;
-             options.method = 1;
+             options.method = HttpMethod::Post;
              options.body = "a=1&b=2";
              options.cookies = "k=v";
              fetchUrlWinHttp(service().url("search", "/t/echo-body"), options, environment);
@@ -65,7 +65,7 @@ TEST_F(ConnectionReuseTest, KeptConnectionsCarryTheSameBytesForEveryRoutine) {
          }},
         {"inet", [&](const RequestEnvironment& environment) {
              InetOptions options;
-             options.method = 1;
+             options.method = HttpMethod::Post;
              options.body = "x=中";
              fetchUrlInet(service().url("search", "/t/echo-body"), options, environment);
          }},
@@ -113,6 +113,20 @@ TEST_F(ConnectionReuseTest, ANewConnectionToTheSameHostResumesTheTlsSession) {
     other.connections = std::make_shared<ConnectionCache>();
     EXPECT_EQ(fetchOnce(echo(), other), "200 OK");
     EXPECT_FALSE(service().requests("search").back().resumed);
+}
+
+TEST_F(ConnectionReuseTest, WhatWasOpenedWithoutCheckingNeverServesACheckedRequest) {
+    // A kept connection or a resumed session would skip the certificate check of the handshake.
+    RequestEnvironment environment = service().environment();
+    environment.lenientHosts = {service().host("self_signed")};
+    const std::string url = service().url("self_signed", "/t/echo");
+    EXPECT_EQ(fetchUrlObject(url, {}, environment).body, "ok");
+    EXPECT_EQ(fetchUrlWinHttp(url, {}, environment).statusText, "711 发送请求失败!");
+    EXPECT_EQ(fetchUrlInet(url, {}, environment).body, "");
+    EXPECT_EQ(fetchUrlObject(url, {}, environment).body, "ok");
+    const std::vector<SeenRequest> seen = service().requests("self_signed");
+    ASSERT_EQ(seen.size(), 2u) << "no checked request got through";
+    EXPECT_EQ(seen[1].connection, seen[0].connection) << "the unchecked ones still share theirs";
 }
 
 // After each of these requests, the connection it used must not serve the next one.
