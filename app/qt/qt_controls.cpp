@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -418,6 +419,16 @@ bool QtControls::setClipboardText(std::string_view text) {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (!clipboard) return false;
         clipboard->setText(toQString(text));
+        return true;
+    });
+}
+
+bool QtControls::setClipboardPicture(const Bytes& bytes) {
+    return onUi<bool>([&] {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+        if (!clipboard || image.isNull()) return false;
+        clipboard->setImage(image);
         return true;
     });
 }
