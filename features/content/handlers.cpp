@@ -3,11 +3,6 @@
 namespace qingsun {
 
 // Not built yet: each handler is bound in the event table and filled in with its feature.
-void fetchItemDetails(AppContext&) {}
-void copyTitleToClipboard(AppContext&) {}
-void showPreviousImage(AppContext&) {}
-void showNextImage(AppContext&) {}
-void copyPictureToClipboard(AppContext&) {}
 void toggleImageDownload(AppContext&) {}
 void toggleReviewCollection(AppContext&) {}
 void clearReviewTab(AppContext&) {}

@@ -14,4 +14,5 @@ void toggleImageDownload(AppContext& context);
 void toggleReviewCollection(AppContext& context);
 void clearReviewTab(AppContext& context);
 
+
 }  // namespace qingsun
