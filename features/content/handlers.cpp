@@ -3,7 +3,6 @@
 namespace qingsun {
 
 // Not built yet: each handler is bound in the event table and filled in with its feature.
-void toggleImageDownload(AppContext&) {}
 void toggleReviewCollection(AppContext&) {}
 void clearReviewTab(AppContext&) {}
 

@@ -14,5 +14,7 @@ void toggleImageDownload(AppContext& context);
 void toggleReviewCollection(AppContext& context);
 void clearReviewTab(AppContext& context);
 
+// The routine of the worker that 下载图片 starts.
+void downloadItemImages(AppContext& context);
 
 }  // namespace qingsun
