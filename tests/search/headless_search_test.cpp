@@ -8,8 +8,7 @@
 #include <sstream>
 
 #include "tests/support/controls_contract.h"
-#include "tests/support/double_process.h"
-#include "tests/support/program_run.h"
+#include "tests/support/headless_double_test.h"
 
 namespace qingsun::testing {
 namespace {
@@ -24,30 +23,7 @@ std::vector<std::string> lines(const std::string& text) {
     return result;
 }
 
-class HeadlessSearchTest : public DoubleTest {
-protected:
-    void SetUp() override {
-        DoubleTest::SetUp();
-        // The double's configuration with the output folder moved out of the build tree.
-        outputFolder = makeTemporaryFolder("output");
-        std::ifstream in(service().configFile());
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string config = text.str();
-        const std::string empty = "dir = \"\"";
-        config.replace(config.find(empty), empty.size(), "dir = \"" + outputFolder + "\"");
-        configFile = makeTemporaryFolder("config") + "/config.toml";
-        std::ofstream(configFile) << config;
-    }
-
-    ProgramRun run(std::vector<std::string> actions) {
-        actions.insert(actions.begin(), {"--headless", "--config", configFile});
-        return runProgram(actions);
-    }
-
-    std::string outputFolder;
-    std::string configFile;
-};
+using HeadlessSearchTest = HeadlessDoubleTest;
 
 TEST_F(HeadlessSearchTest, TwoPagesListFortyNumberedRows) {
     const auto result = run({"--set", "编辑框_关键词=连衣裙", "--set", "编辑框_页数=2", "--click", "获取", "--dump",
