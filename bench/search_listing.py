@@ -14,26 +14,14 @@ import tempfile
 import time
 import tomllib
 import urllib.parse
-import urllib.request
+
+from bench_double import control, start_double
 
 here = os.path.dirname(os.path.abspath(__file__))
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build"))
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 11
 keyword, pages = "半身裙", 50
 slow_pages, slow_ms = 5, 300
-
-
-def start_double(folder):
-    config, sites = os.path.join(folder, "config.toml"), os.path.join(folder, "sites.txt")
-    double = subprocess.Popen([os.path.join(build, "double", "qingsun-double"), "--port-base", "0",
-                               "--config-out", config, "--sites-out", sites, "--state-dir", folder],
-                              stdout=subprocess.PIPE, text=True)
-    if double.stdout.readline().strip() != "ready":
-        double.kill()
-        sys.exit("the double did not start")
-    with open(sites) as lines:
-        hosts = dict(line.split() for line in lines if line.strip())
-    return double, config, hosts
 
 
 def timed(command, env=None):
@@ -50,13 +38,8 @@ def figure(output, key):
     raise ValueError(f"{key} missing in {output!r}")
 
 
-def control(hosts, method, path):
-    request = urllib.request.Request(f"http://{hosts['control']}{path}", method=method, data=b"" if method == "POST" else None)
-    urllib.request.urlopen(request, timeout=10).read()
-
-
 with tempfile.TemporaryDirectory() as folder:
-    double, config, hosts = start_double(folder)
+    double, config, hosts = start_double(build, folder)
     try:
         with open(config, "rb") as file:
             ca_file = tomllib.load(file)["tls"]["ca_file"]
