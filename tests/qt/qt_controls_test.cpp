@@ -67,6 +67,8 @@ TEST_F(QtControlsTest, StoppedWorkerWritesNothing) { expectStoppedWorkerWritesNo
 
 TEST_F(QtControlsTest, StopAbortsRequestInFlight) { expectStopAbortsRequestInFlight(controls, probe); }
 
+TEST_F(QtControlsTest, StopEndsAWorkersWait) { expectStopEndsAWorkersWait(controls, probe); }
+
 TEST_F(QtControlsTest, UnknownControlFails) {
     expectUnknownControlFails(controls);
     controls.startWorker("typo", [&] { controls.setText(namedControl(WindowId::Main, "获取了"), "x"); });

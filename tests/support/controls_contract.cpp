@@ -190,4 +190,22 @@ void expectStopAbortsRequestInFlight(Controls& controls, const FrontEndProbe& pr
     EXPECT_FALSE(returned->load());
 }
 
+void expectStopEndsAWorkersWait(Controls& controls, const FrontEndProbe& probe) {
+    const ControlRef label = mainControl("进度");
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    auto returned = std::make_shared<std::atomic<bool>>(false);
+    WorkerHandle worker = controls.startWorker("contract", [&controls, label, ended, returned] {
+        EndMark mark{ended};
+        controls.processEvents();
+        controls.setText(label, "waiting");
+        controls.waitWithEvents(60'000);
+        returned->store(true);
+    });
+    ASSERT_TRUE(probe.waitFor([&] { return controls.getText(label) == "waiting"; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(controls.stopWorker(worker));
+    // The wait would last a minute; the stop ends it long before.
+    ASSERT_TRUE(probe.waitFor([&] { return ended->load(); }, std::chrono::seconds(20)));
+    EXPECT_FALSE(returned->load());
+}
+
 }  // namespace qingsun::testing

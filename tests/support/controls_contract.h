@@ -29,6 +29,8 @@ void expectFilesAndFolders(Controls& controls);
 void expectClipboardTakesPictures(Controls& controls, const FrontEndProbe& probe);
 void expectStoppedWorkerWritesNothing(Controls& controls, const FrontEndProbe& probe);
 void expectStopAbortsRequestInFlight(Controls& controls, const FrontEndProbe& probe);
+// A worker's long wait ends with its stop, not when the wait is over.
+void expectStopEndsAWorkersWait(Controls& controls, const FrontEndProbe& probe);
 // A name the window's catalogue lacks fails loudly (UnknownControl), never silently.
 void expectUnknownControlFails(Controls& controls);
 

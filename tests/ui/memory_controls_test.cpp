@@ -57,6 +57,8 @@ TEST_F(InMemoryControlsTest, StoppedWorkerWritesNothing) { testing::expectStoppe
 
 TEST_F(InMemoryControlsTest, StopAbortsRequestInFlight) { testing::expectStopAbortsRequestInFlight(controls, probe); }
 
+TEST_F(InMemoryControlsTest, StopEndsAWorkersWait) { testing::expectStopEndsAWorkersWait(controls, probe); }
+
 TEST_F(InMemoryControlsTest, UnknownControlFails) { testing::expectUnknownControlFails(controls); }
 
 TEST_F(InMemoryControlsTest, EntryWindowOpensEmptyEachTime) {
