@@ -17,13 +17,6 @@ using ::testing::SizeIs;
 
 using HeadlessContentTest = HeadlessDoubleTest;
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
-}
-
 int filesUnder(const std::filesystem::path& folder) {
     int count = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) count += entry.is_regular_file();
@@ -36,7 +29,7 @@ TEST_F(HeadlessContentTest, FetchShowDownloadAndCopyTheShownPicture) {
                              "--dump", "图片框1", "--click", "按钮_下载图片", "--wait", "--click", "按钮_复制图片",
                              "--clipboard"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_THAT(lines(result.out), ElementsAre("手机壳 透明防摔", "781 40x40", "picture 781 40x40"));
+    EXPECT_THAT(outputLines(result.out), ElementsAre("手机壳 透明防摔", "781 40x40", "picture 781 40x40"));
     EXPECT_EQ(result.err, "友情提醒\t下载完毕！\n");
     const std::filesystem::path folder = std::filesystem::path(outputFolder) / "手机壳 透明防摔";
     EXPECT_EQ(filesUnder(folder / "主图"), 5);
@@ -49,7 +42,7 @@ TEST_F(HeadlessContentTest, CollectedReviewsAreListedWithTheirPictureCells) {
     const auto result = run({"--set", "编辑框_产品地址=" + item, "--click", "按钮_开始采集", "--wait", "--dump",
                              "超级列表框_评价"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::vector<std::string> rows = lines(result.out);
+    const std::vector<std::string> rows = outputLines(result.out);
     ASSERT_THAT(rows, SizeIs(46));
     EXPECT_EQ(rows[0], "序号\t评价\t评价图");
     for (std::size_t n = 1; n < rows.size(); ++n)
