@@ -52,7 +52,7 @@ std::vector<std::string> mainImageAddresses(std::string_view page, Marketplace m
     } else {
         // The thumbnails sit in anchors whose href is "#".
         for (const std::string& address : captures("<a href=#引号##引号><img src=#引号(.*?)#引号", page, true))
-            addresses.push_back(replaceAll("https:" + address, "_60x60q90.jpg", "", true));
+            addresses.push_back(replaceAll("https:" + address, "_60x60q90.jpg", "", LetterCase::Ignore));
     }
     return addresses;
 }
@@ -73,7 +73,7 @@ ItemIdMatch itemIdOf(std::string_view link) {
     regex.execute("id=[1-9][0-9]{10,}", link);
     ItemIdMatch id;
     id.match = regex.matchText(1);
-    id.id = replaceAll(id.match, "id=", "", true);
+    id.id = replaceAll(id.match, "id=", "", LetterCase::Ignore);
     return id;
 }
 

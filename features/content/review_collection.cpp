@@ -50,7 +50,7 @@ CollectedItem prepare(AppContext& context, const ReviewVariant& variant, std::st
     Controls& controls = context.controls;
     const ItemIdMatch id = itemIdOf(controls.getText(kLinkBox));
     CollectedItem item{id.id, textBetween(itemPage, variant.sellerLeft, variant.sellerRight), {}};
-    item.folder = controls.programDirectory() + "/" + safeName(replaceAll(id.match, "id=", "IMG", true), "未命名");
+    item.folder = controls.programDirectory() + "/" + safeName(replaceAll(id.match, "id=", "IMG", LetterCase::Ignore), "未命名");
     controls.createFolder(item.folder);
     return item;
 }
@@ -80,7 +80,7 @@ std::string fetchReviewPage(const Collection& collection, int page) {
     const std::string body = collection.variant.transport == ReviewTransport::Inet
                                  ? fetchUrlInet(url, {}, context.network).body
                                  : fetchUrlObject(url, {}, context.network).body;
-    return urlDecode(body, true);
+    return urlDecode(body, Charset::Utf8);
 }
 
 // Loads the page's JSON and appends its reviews; a page whose answer holds no review list
