@@ -91,9 +91,10 @@ TEST_F(ImageDownloadTest, TitlesAreMadeSafeFolderNamesInsideTheOutputFolder) {
         {"520000000004", false, "a\tb\nc/..", "a_b_c__"},
         {"520000000004", false, "..", "_"},
     };
+    // Emptied before each case; the folder itself stays, or the program would pick another.
+    const std::filesystem::path folder = output();
     for (const auto& item : cases) {
-        std::filesystem::remove_all(output());
-        std::filesystem::create_directory(output());
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry.path());
         fetch(item.tmall ? tmallItem(item.id) : taobaoItem(item.id));
         if (item.title) ui.setText("编辑框_标题", item.title);
         ui.click("按钮_下载图片");  // starts
@@ -104,7 +105,7 @@ TEST_F(ImageDownloadTest, TitlesAreMadeSafeFolderNamesInsideTheOutputFolder) {
         for (const std::string& entry : entries)
             EXPECT_THAT(entry, StartsWith(std::string(item.folder) + "/")) << "everything stays in the one folder";
     }
-    const std::filesystem::path parent = std::filesystem::path(output()).parent_path();
+    const std::filesystem::path parent = folder.parent_path();
     EXPECT_FALSE(std::filesystem::exists(parent / "逃出"));
     EXPECT_FALSE(std::filesystem::exists(parent.parent_path() / "逃出"));
 }
