@@ -5,6 +5,7 @@ import sys
 import time
 import tomllib
 import urllib.parse
+import urllib.request
 
 
 def start_double(build, folder, latency_ms=0):
@@ -21,6 +22,22 @@ def start_double(build, folder, latency_ms=0):
     with open(sites) as lines:
         hosts = dict(line.split() for line in lines if line.strip())
     return double, config, hosts
+
+
+def config_with_output(config, output, path):
+    """Writes the configuration to `path` with `output` as the output folder."""
+    with open(config) as file:
+        text = file.read()
+    with open(path, "w") as file:
+        file.write(text.replace('dir = ""', f'dir = "{output}"'))
+    return path
+
+
+def control(hosts, method, path):
+    """A call to the double's control API (faults, request log)."""
+    request = urllib.request.Request(f"http://{hosts['control']}{path}", method=method,
+                                     data=b"" if method == "POST" else None)
+    urllib.request.urlopen(request, timeout=10).read()
 
 
 def timed(command, env=None):

@@ -12,18 +12,13 @@ import sys
 import tempfile
 import urllib.request
 
-from bench_support import figure, listed_rows, listing_tools, start_double, timed
+from bench_support import control, figure, listed_rows, listing_tools, start_double, timed
 
 here = os.path.dirname(os.path.abspath(__file__))
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build"))
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 11
 keyword, pages = "半身裙", 50
 slow_pages, slow_ms = 5, 300
-
-
-def control(hosts, method, path):
-    request = urllib.request.Request(f"http://{hosts['control']}{path}", method=method, data=b"" if method == "POST" else None)
-    urllib.request.urlopen(request, timeout=10).read()
 
 
 with tempfile.TemporaryDirectory() as folder:
