@@ -10,7 +10,6 @@ import os
 import statistics
 import sys
 import tempfile
-import urllib.request
 
 from bench_support import control, figure, listed_rows, listing_tools, start_double, timed
 
