@@ -96,8 +96,9 @@ TEST_F(ServerDownTest, EachActionShowsItsMessagesAndKeepsWhatWasShown) {
                 EXPECT_EQ(ui.rows(list).at(0).at(1), "留着") << server.what << ": " << action.name;
             EXPECT_EQ(ui.controls.getText(mainControl("总数据")), "总数据:");
             EXPECT_EQ(ui.controls.getText(mainControl("店铺标签")), "总数据：");
-            if (std::string_view(action.name) == "account report")
+            if (std::string_view(action.name) == "account report") {
                 EXPECT_EQ(ui.controls.getText(namedControl(R, "账号输入")), "骗子") << "the form keeps its contents";
+            }
         }
     }
     EXPECT_GE(silent.accepted(), 8) << "every action really met the silent server";
