@@ -266,6 +266,7 @@ ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironme
     if (curl_multi_add_handle(multi.get(), easy.get()) != CURLM_OK) return setupFailure(ExchangeSetup::Session);
 
     bool timedOut = false;
+    bool cancelled = false;
     bool connected = false;
     Clock::time_point lastHook = Clock::now();
     const auto wait = environment.whileWaiting ? kHookInterval : kStopCheckInterval;
@@ -275,6 +276,10 @@ ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironme
         if (!running) break;
         if (transfer.stopToken.stop_requested()) {
             transfer.stopped = true;
+            break;
+        }
+        if (environment.cancelled && environment.cancelled()) {
+            cancelled = true;
             break;
         }
         if (!connected) {
@@ -312,9 +317,9 @@ ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironme
     curl_easy_getinfo(easy.get(), CURLINFO_HTTP_CONNECTCODE, &proxyAnswer);
     const bool gotHead = !response.headerBlock.empty();
 
-    if (timedOut) {
+    if (timedOut || cancelled) {
         response.failure = gotHead ? ExchangeFailure::BrokenBody : ExchangeFailure::NoResponse;
-        response.error = "no data within the time-out";
+        response.error = cancelled ? "given up by the caller" : "no data within the time-out";
     } else if (transfer.tooLarge) {
         response.failure = ExchangeFailure::BodyTooLarge;
         response.error = "body larger than the limit";

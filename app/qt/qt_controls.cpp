@@ -471,6 +471,10 @@ void QtControls::exitProgram() {
     // The event loop ends once the handler has returned (or, during start-up, as soon as it
     // runs); the program then stops and joins its workers on the way out.
     stopAllWorkers();
+    if (hooks_.exit) {
+        hooks_.exit(0);
+        return;
+    }
     QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
