@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     network.trust = loadTrustStore(load.config->tls.caFile).store;
     int messages = 0;
     Program<QtControls> program(*load.config, std::move(network), OutputPlace{{}, "/tmp"},
-                                QtControls::Hooks{[&](std::string_view, std::string_view, MessageIcon) { ++messages; }, {}});
+                                QtControls::Hooks{[&](std::string_view, std::string_view, MessageIcon) { ++messages; }, {}, {}});
     QtControls& controls = program.controls();
     program.network().whileWaiting = controls.waitHook();
     controls.createMainWindow();

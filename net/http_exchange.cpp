@@ -87,9 +87,10 @@ int onProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_o
     return 0;
 }
 
-// Hands the shared trust store to the handshake instead of a store curl would parse anew.
+// Hands the shared trust store to the handshake instead of a store curl would parse anew. Only
+// a handshake asks for it, so a plain http:// request never makes it read the system's bundle.
 CURLcode installTrustStore(CURL*, void* sslContext, void* user) {
-    auto* store = static_cast<X509_STORE*>(user);
+    auto* store = static_cast<X509_STORE*>(static_cast<const TrustStore*>(user)->nativeStore());
     X509_STORE_up_ref(store);
     SSL_CTX_set_cert_store(static_cast<SSL_CTX*>(sslContext), store);
     return CURLE_OK;
@@ -191,7 +192,7 @@ ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironme
             session.option(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
             session.option(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
             session.option(CURLOPT_SSL_CTX_FUNCTION, installTrustStore);
-            session.option(CURLOPT_SSL_CTX_DATA, environment.trust->nativeStore());
+            session.option(CURLOPT_SSL_CTX_DATA, static_cast<const void*>(environment.trust.get()));
         }
     } else {
         session.option(CURLOPT_SSL_VERIFYPEER, 0L);

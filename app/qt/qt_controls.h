@@ -89,7 +89,7 @@ private:
     Widget* widget(ControlRef control);
 
     AppContext* context_ = nullptr;
-    std::map<WindowId, BuiltWindow> windows_;
+    std::map<WindowId, std::unique_ptr<BuiltWindow>> windows_;
     Hooks hooks_;
     std::unique_ptr<ResponsiveWait> responsiveWait_;
     int dispatchDepth_ = 0;

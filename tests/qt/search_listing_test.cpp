@@ -36,6 +36,7 @@ protected:
                                 QtControls::Hooks{[this](std::string_view title, std::string_view text, MessageIcon) {
                                                       messages.push_back(std::string(title) + "\t" + std::string(text));
                                                   },
+                                                  {},
                                                   {}}};
     QtControls& controls = program.controls();
 };
