@@ -71,6 +71,8 @@ void showConfigurationError(ToolkitArguments& arguments, const std::string& erro
 int runWindows(ToolkitArguments& arguments, Config config, RequestEnvironment network,
                std::chrono::steady_clock::time_point start) {
     QApplication application(arguments.count(), arguments.words());
+    // Ties the window to the installed menu entry, so the desktop shows its name and icon.
+    QGuiApplication::setDesktopFileName("qingsun");
     applyApplicationFont();
     const OutputPlace output = outputPlace(config);
     Program<QtControls> program(std::move(config), std::move(network), output);
