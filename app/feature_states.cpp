@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "features/community/community_state.h"
 #include "features/content/item_content_state.h"
 #include "features/keywords/hot_tag_state.h"
 
@@ -7,6 +8,7 @@ namespace qingsun {
 void addFeatureStates(FeatureStates& states) {
     states.add<ItemContentState>();
     states.add<HotTagState>();
+    states.add<CommunityState>();
 }
 
 }  // namespace qingsun

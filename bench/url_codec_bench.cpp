@@ -27,14 +27,14 @@ const std::string& plainAnswer() {
 const std::string& escapedAnswer() {
     static const std::string answer = [] {
         std::string text;
-        while (text.size() < (1u << 20)) text += qingsun::urlEncode("连衣裙 dress ", false, true);
+        while (text.size() < (1u << 20)) text += qingsun::urlEncode("连衣裙 dress ", qingsun::Charset::Utf8);
         return text;
     }();
     return answer;
 }
 
 void decode(benchmark::State& state, const std::string& text) {
-    for (auto _ : state) benchmark::DoNotOptimize(qingsun::urlDecode(text, true));
+    for (auto _ : state) benchmark::DoNotOptimize(qingsun::urlDecode(text, qingsun::Charset::Utf8));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 

@@ -2,10 +2,13 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "data/json_path_reader.h"
+#include "data/json_wide_numbers.h"
 
 namespace qingsun {
 namespace {
@@ -19,12 +22,23 @@ std::string numberText(double value) {
     return std::string(buffer, static_cast<std::size_t>(length));
 }
 
+// Members of one name count once, as in a script's object.
+int memberCount(const simdjson::dom::object& object) {
+    std::vector<std::string_view> names;
+    names.reserve(object.size());
+    for (const auto field : object) names.push_back(field.key);
+    std::sort(names.begin(), names.end());
+    return static_cast<int>(std::unique(names.begin(), names.end()) - names.begin());
+}
+
 }  // namespace
 
 // Reads are const to the caller; the reader's caches change only how fast they answer.
 struct JsonDocument::State {
     simdjson::dom::parser parser;
     JsonPathReader reader;
+    // The strings that stand for numbers too wide to parse; empty for nearly every answer.
+    std::vector<const char*> wideNumbers;
 };
 
 JsonDocument::JsonDocument() : state_(std::make_unique<State>()) {}
@@ -33,8 +47,20 @@ JsonDocument::~JsonDocument() = default;
 
 bool JsonDocument::load(std::string_view text) {
     state_->reader.reset(std::nullopt);
+    state_->wideNumbers.clear();
     if (text.empty()) return false;
-    const auto parsed = state_->parser.parse(text.data(), text.size(), true);
+    auto parsed = state_->parser.parse(text.data(), text.size(), true);
+    // simdjson refuses a whole answer over one integer past 64 bits or one number past the range
+    // of a double (NUMBER_ERROR in the release we build on). Such an answer is still JSON, so it
+    // is read again with those numbers quoted, and they read as the text they were sent as.
+    // Answers that parse at once pay nothing for this.
+    if (parsed.error() == simdjson::NUMBER_ERROR) {
+        const std::optional<QuotedNumbers> quoted = quoteWideNumbers(text);
+        if (!quoted) return false;
+        parsed = state_->parser.parse(quoted->text.data(), quoted->text.size(), true);
+        if (parsed.error()) return false;
+        state_->wideNumbers = findWideNumbers(parsed.value_unsafe(), quoted->ordinals);
+    }
     if (parsed.error() || parsed.value_unsafe().is_null()) return false;
     state_->reader.reset(parsed.value_unsafe());
     return true;
@@ -57,7 +83,7 @@ std::string JsonDocument::textAt(std::string_view path) const {
             return {};
         case element_type::ARRAY:
         case element_type::OBJECT:
-            return simdjson::to_string(value);
+            return jsonTextWithWideNumbers(value, state_->wideNumbers);
     }
     return {};
 }
@@ -69,7 +95,7 @@ int JsonDocument::countAt(std::string_view path) const {
         case element_type::ARRAY:
             return static_cast<int>(place.value.get_array().value_unsafe().size());
         case element_type::OBJECT:
-            return static_cast<int>(place.value.get_object().value_unsafe().size());
+            return memberCount(place.value.get_object().value_unsafe());
         default:
             return 0;
     }
@@ -89,7 +115,7 @@ JsonKind JsonDocument::typeAt(std::string_view path) const {
         case element_type::DOUBLE:
             return JsonKind::Number;
         case element_type::STRING:
-            return JsonKind::String;
+            return isWideNumber(place.value, state_->wideNumbers) ? JsonKind::Number : JsonKind::String;
         case element_type::ARRAY:
             return JsonKind::Array;
         case element_type::OBJECT:

@@ -20,8 +20,8 @@ enum class JsonKind {
 // One JSON answer read by paths such as "listItem[3].title", "rateDetail.rateList" or "[0].id":
 // member names, ".name" and "[n]" parts, and a leading "[n]". The text is parsed as strict JSON;
 // JavaScript literals beyond it (single quotes, unquoted names, undefined, NaN, comments) make
-// load fail, and nothing in an answer is ever evaluated. Reads never fail: whatever cannot be
-// read gives "" or 0.
+// load fail, and nothing in an answer is ever evaluated. Of members with one name the last
+// counts, as in a script's object. Reads never fail: whatever cannot be read gives "" or 0.
 class JsonDocument {
 public:
     JsonDocument();
@@ -33,11 +33,12 @@ public:
     // not JSON; the document then reads as empty.
     bool load(std::string_view text);
 
-    // A string as it is; a number as "%.13g" writes it (3.0 gives "3"); True or False; "" for
-    // null or a missing value; an object or array as its JSON text.
+    // A string as it is; a number as "%.13g" writes it (3.0 gives "3"), except one beyond 64-bit
+    // integers or the range of a double, which reads as it was sent; True or False; "" for null
+    // or a missing value; an object or array as its JSON text.
     std::string textAt(std::string_view path) const;
 
-    // The elements of an array or the members of an object; 0 for anything else.
+    // The elements of an array or the member names of an object; 0 for anything else.
     int countAt(std::string_view path) const;
 
     JsonKind typeAt(std::string_view path) const;

@@ -1,5 +1,6 @@
 #include "data/json_path_reader.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace qingsun {
@@ -12,6 +13,14 @@ JsonPlace failed() { return {}; }
 JsonPlace undefinedValue() { return {JsonPlace::Kind::Undefined, {}}; }
 JsonPlace valueAt(const element& value) { return {JsonPlace::Kind::Value, value}; }
 
+// A name's length (up to 0xFFFF), first and last byte in one number; equal names have equal tags.
+std::uint32_t nameTag(std::string_view name) {
+    if (name.empty()) return 0;
+    const auto length = static_cast<std::uint32_t>(std::min<std::size_t>(name.size(), 0xFFFF));
+    return length << 16 | static_cast<std::uint32_t>(static_cast<unsigned char>(name.front())) << 8 |
+           static_cast<unsigned char>(name.back());
+}
+
 bool isObject(const JsonPlace& place) {
     return place.kind == JsonPlace::Kind::Value && place.value.type() == element_type::OBJECT;
 }
@@ -20,11 +29,14 @@ bool isArray(const JsonPlace& place) {
     return place.kind == JsonPlace::Kind::Value && place.value.type() == element_type::ARRAY;
 }
 
-// Of duplicate names the first one is read, so a lookup stops at its match.
+// Of members with one name the last one counts, as in a script's object, so a lookup reads the
+// whole object.
 JsonPlace memberOf(const element& object, std::string_view name) {
-    const auto member = object.get_object().value_unsafe().at_key(name);
-    if (member.error()) return undefinedValue();
-    return valueAt(member.value_unsafe());
+    JsonPlace found = undefinedValue();
+    const simdjson::dom::object members = object.get_object().value_unsafe();
+    for (const auto field : members)
+        if (field.key == name) found = valueAt(field.value);
+    return found;
 }
 
 JsonPlace step(const JsonPlace& from, std::string_view name, std::optional<std::size_t> index) {
@@ -92,6 +104,7 @@ std::size_t lastPartStart(std::string_view path) {
 
 void JsonPathReader::MemberList::reset(const JsonPlace& place) {
     listed_.clear();
+    listedAll_ = false;
     if (!isObject(place)) {
         next_ = end_ = {};
         return;
@@ -101,15 +114,33 @@ void JsonPathReader::MemberList::reset(const JsonPlace& place) {
     end_ = object.end();
 }
 
-JsonPlace JsonPathReader::MemberList::find(std::string_view name) {
-    for (const auto& [key, value] : listed_) {
-        if (key == name) return valueAt(value);
+void JsonPathReader::MemberList::listAll() {
+    for (; next_ != end_; ++next_) {
+        const std::string_view name = next_.key();
+        listed_.push_back({nameTag(name), name, next_.value()});
     }
-    while (next_ != end_) {
-        const std::string_view key = next_.key();
-        listed_.emplace_back(key, next_.value());
-        ++next_;
-        if (key == name) return valueAt(listed_.back().second);
+    listedAll_ = true;
+    distinctTags_ = !knownTags_.empty() &&
+                    std::equal(listed_.begin(), listed_.end(), knownTags_.begin(), knownTags_.end(),
+                               [](const Member& member, std::uint32_t tag) { return member.tag == tag; });
+    if (distinctTags_) return;
+    knownTags_.clear();
+    for (const Member& member : listed_) knownTags_.push_back(member.tag);
+    std::vector<std::uint32_t> sorted = knownTags_;
+    std::sort(sorted.begin(), sorted.end());
+    distinctTags_ = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+    if (!distinctTags_) knownTags_.clear();
+}
+
+JsonPlace JsonPathReader::MemberList::find(std::string_view name) {
+    if (!listedAll_) listAll();
+    const std::uint32_t tag = nameTag(name);
+    if (distinctTags_) {
+        for (const Member& member : listed_)
+            if (member.tag == tag) return member.name == name ? valueAt(member.value) : undefinedValue();
+    } else {
+        for (auto member = listed_.rbegin(); member != listed_.rend(); ++member)
+            if (member->tag == tag && member->name == name) return valueAt(member->value);
     }
     return undefinedValue();
 }

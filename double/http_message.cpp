@@ -61,7 +61,7 @@ std::optional<std::string> HttpRequest::header(std::string_view name) const {
         const std::size_t colon = line.find(':');
         if (colon == std::string::npos) continue;
         const std::string_view lineName = trimSpaces(std::string_view(line).substr(0, colon));
-        if (lineName.size() == name.size() && findText(lineName, name, 0, true) == 0)
+        if (lineName.size() == name.size() && findText(lineName, name, 0, LetterCase::Ignore) == 0)
             return std::string(trimSpaces(std::string_view(line).substr(colon + 1)));
     }
     return std::nullopt;
@@ -70,13 +70,13 @@ std::optional<std::string> HttpRequest::header(std::string_view name) const {
 std::vector<std::string> HttpRequest::queryValues(std::string_view name) const {
     std::vector<std::string> values;
     for (const auto& [key, value] : splitPairs(query))
-        if (key == name) values.push_back(urlDecode(value, true));
+        if (key == name) values.push_back(urlDecode(value, Charset::Utf8));
     return values;
 }
 
 std::optional<std::string> HttpRequest::queryValue(std::string_view name) const {
     for (const auto& [key, value] : splitPairs(query))
-        if (key == name) return urlDecode(value, true);
+        if (key == name) return urlDecode(value, Charset::Utf8);
     return std::nullopt;
 }
 
@@ -88,7 +88,7 @@ std::optional<std::string> HttpRequest::rawQueryValue(std::string_view name) con
 
 std::optional<std::string> HttpRequest::formValue(std::string_view name) const {
     for (const auto& [key, value] : splitPairs(body))
-        if (key == name) return urlDecode(value, true);
+        if (key == name) return urlDecode(value, Charset::Utf8);
     return std::nullopt;
 }
 
@@ -139,7 +139,8 @@ ReadResult readRequest(Connection& connection, std::string& pending, HttpRequest
     request.path = std::string(target.substr(0, question));
     request.query = question == std::string_view::npos ? std::string() : std::string(target.substr(question + 1));
 
-    if (const auto encoding = request.header("Transfer-Encoding"); encoding && findText(*encoding, "chunked", 0, true) != std::string::npos) {
+    if (const auto encoding = request.header("Transfer-Encoding");
+        encoding && findText(*encoding, "chunked", 0, LetterCase::Ignore) != std::string::npos) {
         while (true) {
             std::string sizeLine;
             if (!takeLine(connection, pending, sizeLine)) return ReadResult::Malformed;

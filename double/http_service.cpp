@@ -26,8 +26,9 @@ void record(const HttpRequest& request, const SiteEndpoint& site, TrafficLog& lo
 
 bool wantsClose(const HttpRequest& request) {
     const auto connection = request.header("Connection");
-    if (connection && findText(*connection, "close", 0, true) != std::string::npos) return true;
-    return request.version == "HTTP/1.0" && !(connection && findText(*connection, "keep-alive", 0, true) != std::string::npos);
+    if (connection && findText(*connection, "close", 0, LetterCase::Ignore) != std::string::npos) return true;
+    return request.version == "HTTP/1.0" &&
+           !(connection && findText(*connection, "keep-alive", 0, LetterCase::Ignore) != std::string::npos);
 }
 
 // Sends the answer; false when the connection is to end here.

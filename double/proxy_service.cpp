@@ -107,7 +107,7 @@ void serveProxyConnection(int socket, const std::string& peer, int port, Traffic
         std::string head = request.method + " " + (request.path.empty() ? "/" : request.path) +
                            (request.query.empty() ? "" : "?" + request.query) + " " + request.version + "\r\n";
         for (const std::string& line : request.headerLines)
-            if (findText(line, "Proxy-", 0, true) != 0) head += line + "\r\n";
+            if (findText(line, "Proxy-", 0, LetterCase::Ignore) != 0) head += line + "\r\n";
         head += "\r\n";
         Connection origin(dup(upstream), nullptr);
         origin.writeAll(head + request.body);

@@ -56,7 +56,9 @@ std::string sandboxConfigText(const SiteAddresses& sites, const std::filesystem:
         << quoted(ca.generic_string()) << "\n\n[review]\ntoken = " << quoted(reviewToken())
         << "\n\n[database]\n"
            "host = \"127.0.0.1\"\n"
-           "port = 3306\n"
+           "port = "
+        << kSandboxDatabasePort
+        << "\n"
            "main_user = \"qxtpmd\"\n"
            "main_password = \"qxtpmd\"\n"
            "main_name = \"qxtpmd\"\n"

@@ -41,6 +41,10 @@ inline constexpr SiteLayout kSites[] = {
 
 inline constexpr int kDefaultPortBase = 18600;
 
+// Where scripts/sandbox starts the sandbox's community database (scripts/community-db); a
+// system server may hold MariaDB's own port 3306.
+inline constexpr int kSandboxDatabasePort = 18620;
+
 // "address:port" of every site, as the double listens.
 using SiteAddresses = std::map<std::string, std::string>;
 

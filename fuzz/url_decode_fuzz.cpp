@@ -19,10 +19,12 @@ void check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    using qingsun::Charset;
+    using qingsun::SafeBytes;
     using qingsun::sanitizeUtf8;
 
-    for (const bool fromUtf8 : {true, false}) {
-        const std::string decoded = qingsun::urlDecode(text, fromUtf8);
+    for (const Charset charset : {Charset::Utf8, Charset::Gbk}) {
+        const std::string decoded = qingsun::urlDecode(text, charset);
         check(sanitizeUtf8(decoded) == decoded);
         check(decoded.size() <= text.size() * 3);
     }
@@ -31,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string withoutZeros(text);
     std::erase(withoutZeros, '\0');
     const std::string expected = sanitizeUtf8(withoutZeros);
-    check(qingsun::urlDecode(qingsun::urlEncode(text, false, true), true) == expected);
-    check(qingsun::urlDecode(qingsun::urlEncode(text, true, true), true) == expected);
+    check(qingsun::urlDecode(qingsun::urlEncode(text, Charset::Utf8), Charset::Utf8) == expected);
+    check(qingsun::urlDecode(qingsun::urlEncode(text, Charset::Utf8, SafeBytes::Keep), Charset::Utf8) == expected);
     return 0;
 }

@@ -7,7 +7,6 @@
 #include "net/request_url.h"
 #include "net/request_verb.h"
 #include "text/text_helpers.h"
-#include "net/url_parts.h"
 
 namespace qingsun {
 
@@ -15,8 +14,9 @@ namespace {
 
 // The caller's text with the defaults it lacks and the cookies. The agent is not part of the
 // text: it goes out as a line of its own.
-std::string completedHeaders(std::string text, std::string_view url, bool post, const std::string& cookies) {
-    text = withDefaultHeaders(std::move(text), url, post, false);
+std::string completedHeaders(std::string text, std::string_view url, std::optional<HttpMethod> method,
+                             const std::string& cookies) {
+    text = withDefaultHeaders(std::move(text), url, method, AgentLine::Omit);
     if (!cookies.empty()) {
         // A cookie text that already reads "Cookie: ..." is a whole line of its own.
         text.append(cookies.find("Cookie:") == std::string::npos ? "\r\nCookie: " : "\r\n");
@@ -35,23 +35,25 @@ InetResult fetchUrlInet(std::string_view url, const InetOptions& options, const 
     result.bodyBytes = options.bodyBytes.value_or("");
 
     const std::string verb = requestVerb(options.method);
-    const bool secure = findText(url.substr(0, 8), "https://", 0, true) == 0;
-    const std::string host = urlHost(url);
-    if (host.empty()) return result;
+    // This routine connects by the lower-cased host, reads a bare "a.com/x" as http:// and
+    // forgives a port it cannot read.
+    const std::optional<RequestUrl> parts =
+        parseRequestUrl(url, {.schemeLessIsHttp = true, .lowerCaseHost = true, .badPortIsDefault = true});
+    if (!parts) return result;
 
     ExchangeRequest request;
-    request.url = wireUrl(secure, host, urlPort(url), urlPath(url));
+    request.url = wireUrl(*parts);
     request.verb = verb;
     request.followRedirects = !options.noRedirect.value_or(false);
     request.proxy = options.proxy.value_or("");
     request.verifyCertificates = true;
 
-    result.headers = completedHeaders(result.headers, url, verb == "POST", cookies);
+    result.headers = completedHeaders(result.headers, url, options.method, cookies);
     bool callerAgent = false;
     for (std::string_view line : splitHeaderLines(result.headers)) {
         if (!isSendableHeaderLine(line)) continue;
         // The caller's own agent line, in any letter case, is the agent; no second one is sent.
-        if (findText(line, "User-Agent:", 0, true) == 0) callerAgent = true;
+        if (findText(line, "User-Agent:", 0, LetterCase::Ignore) == 0) callerAgent = true;
         request.headerLines.emplace_back(line);
     }
     if (!callerAgent) request.headerLines.push_back("User-Agent: " + std::string(kObjectAgent));

@@ -5,13 +5,14 @@
 #include <string_view>
 
 #include "net/request_environment.h"
+#include "net/request_verb.h"
 
 namespace qingsun {
 
 // Everything a caller may pass besides the address; an omitted member takes the default
 // written beside it, and supplying one, even empty, is seen by the routine.
 struct InetOptions {
-    std::optional<int> method;             // as fetchUrlWinHttp; default GET
+    std::optional<HttpMethod> method;      // default GET
     std::optional<std::string> body;       // sent (as GBK bytes) when bodyBytes is empty
     std::optional<std::string> cookies;    // sent as a Cookie line; merged (see result)
     std::optional<std::string> headers;    // extra lines joined by "\r\n"; completed (see result)
@@ -30,8 +31,9 @@ struct InetResult {
     std::string bodyBytes;        // the bytes sent as the body (none for GET)
 };
 
-// One request built from the address's lower-cased host, its port and its path as written,
-// with an HTTP/1.1 request line, certificates checked, and no time-outs of its own.
+// One request built from the address's lower-cased host, its port and its path as written (an
+// address without a scheme is an http:// one; another scheme gives nothing), with an HTTP/1.1
+// request line, certificates checked, and no time-outs of its own.
 InetResult fetchUrlInet(std::string_view url, const InetOptions& options = {},
                         const RequestEnvironment& environment = {});
 

@@ -1,5 +1,6 @@
 #include "net/fetch_object.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "text/base64.h"
@@ -17,6 +18,9 @@ namespace {
 
 constexpr int kDefaultTimeoutMs = 15000;
 
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && findText(a, b, 0, LetterCase::Ignore) == 0;
+}
 
 std::string_view nameOf(std::string_view line) { return trimSpaces(line.substr(0, line.find(':'))); }
 
@@ -24,13 +28,21 @@ std::string_view nameOf(std::string_view line) { return trimSpaces(line.substr(0
 void setHeader(std::vector<std::string>& lines, std::string_view line) {
     const std::string_view name = nameOf(line);
     for (std::string& existing : lines) {
-        const std::string_view existingName = nameOf(existing);
-        if (existingName.size() == name.size() && findText(existingName, name, 0, true) == 0) {
+        if (equalIgnoringCase(nameOf(existing), name)) {
             existing = headerLineByName(line);
             return;
         }
     }
     lines.push_back(headerLineByName(line));
+}
+
+// Whether the environment lists this https address's host (letter case aside) and port.
+bool isLenient(const RequestUrl& url, const RequestEnvironment& environment) {
+    if (!url.secure) return false;
+    return std::any_of(environment.lenientHosts.begin(), environment.lenientHosts.end(), [&](const std::string& entry) {
+        const std::optional<RequestUrl> listed = parseRequestUrl("https://" + entry);
+        return listed && listed->port == url.port && equalIgnoringCase(listed->host, url.host);
+    });
 }
 
 }  // namespace
@@ -39,8 +51,7 @@ ObjectResult fetchUrlObject(std::string_view url, const ObjectOptions& options,
                             const RequestEnvironment& environment) {
     ObjectResult result;
     std::string cookies = options.cookies.value_or("");
-    const bool post = options.method.value_or(0) == 1;
-    result.headers = withDefaultHeaders(options.headers.value_or(""), url, post, true);
+    result.headers = withDefaultHeaders(options.headers.value_or(""), url, options.method, AgentLine::Add);
     result.cookies = cookies;
     const bool merge = options.cookies && options.autoMergeCookies.value_or(true);
     auto finish = [&](std::string newCookies) {
@@ -49,16 +60,16 @@ ObjectResult fetchUrlObject(std::string_view url, const ObjectOptions& options,
         return result;
     };
 
-    const std::optional<RequestUrl> parts = splitRequestUrl(url);
+    const std::optional<RequestUrl> parts = parseRequestUrl(url);
     if (!parts) return finish({});
 
     ExchangeRequest request;
-    request.url = wireUrl(parts->secure, parts->host, parts->port, parts->target);
+    request.url = wireUrl(*parts);
     request.verb = requestVerb(options.method);
     const std::string& bodyBytes = options.bodyBytes.value_or(std::string());
     request.body = bodyBytes.empty() ? options.body.value_or("") : bodyBytes;
     request.followRedirects = !options.noRedirect.value_or(false);
-    request.verifyCertificates = false;
+    request.verifyCertificates = !isLenient(*parts, environment);
     const int timeoutSeconds = options.timeoutSeconds.value_or(0);
     if (timeoutSeconds != -1) {
         const std::chrono::milliseconds timeout(timeoutSeconds >= 1 ? timeoutSeconds * 1000LL : kDefaultTimeoutMs);

@@ -5,13 +5,14 @@
 #include <string_view>
 
 #include "net/request_environment.h"
+#include "net/request_verb.h"
 
 namespace qingsun {
 
 // Everything a caller may pass besides the address; an omitted member takes the default
 // written beside it, and supplying one, even empty, is seen by the routine.
 struct ObjectOptions {
-    std::optional<int> method;             // as fetchUrlWinHttp; default GET
+    std::optional<HttpMethod> method;      // default GET
     std::optional<std::string> body;       // sent when bodyBytes is empty
     std::optional<std::string> cookies;    // sent as a Cookie header; merged (see result)
     std::optional<std::string> headers;    // extra lines joined by "\r\n"; completed (see result)
@@ -37,9 +38,10 @@ struct ObjectResult {
     std::string cookies;
 };
 
-// One request with a small browser-like header set, 15-second time-outs and no certificate
-// checks at all (untrusted, expired and mismatched certificates are accepted). Failures show
-// only as an empty body.
+// One request with a small browser-like header set and 15-second time-outs. Certificates are
+// checked against the environment's trust store; only a host and port the environment lists
+// as lenient is accepted with any certificate (and a redirect from it to another https host is
+// refused). Failures, a bad certificate among them, show only as an empty body.
 ObjectResult fetchUrlObject(std::string_view url, const ObjectOptions& options = {},
                             const RequestEnvironment& environment = {});
 

@@ -22,23 +22,24 @@ constexpr int kDefaultTimeoutMs = 30000;
 struct DefaultHeader {
     std::string_view marker;
     std::string_view line;
-    bool ignoreCase;
+    LetterCase markerCase;
 };
 
 // The lines a desktop browser of the marketplace's era sends; a caller's own line of the same
 // name (found by the marker) keeps the default out.
 constexpr DefaultHeader kUserAgent{"User-Agent: ",
                                    "User-Agent: Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)",
-                                   true};
-constexpr DefaultHeader kAccept{"Accept: ", "Accept: text/html, application/xhtml+xml, */*", true};
-constexpr DefaultHeader kAcceptEncoding{"Accept-Encoding: ", "Accept-Encoding: gbk, GB2312", true};
-constexpr DefaultHeader kAcceptLanguage{"Accept-Language: ", "Accept-Language: zh-cn", true};
+                                   LetterCase::Ignore};
+constexpr DefaultHeader kAccept{"Accept: ", "Accept: text/html, application/xhtml+xml, */*", LetterCase::Ignore};
+constexpr DefaultHeader kAcceptEncoding{"Accept-Encoding: ", "Accept-Encoding: gbk, GB2312", LetterCase::Ignore};
+constexpr DefaultHeader kAcceptLanguage{"Accept-Language: ", "Accept-Language: zh-cn", LetterCase::Ignore};
 // Only this search is exact: a caller's "content-type:" line does not keep the default out.
-constexpr DefaultHeader kContentType{"Content-Type:", "Content-Type: application/x-www-form-urlencoded", false};
-constexpr DefaultHeader kCacheControl{"Cache-Control: ", "Cache-Control: no-cache", true};
+constexpr DefaultHeader kContentType{"Content-Type:", "Content-Type: application/x-www-form-urlencoded",
+                                     LetterCase::Exact};
+constexpr DefaultHeader kCacheControl{"Cache-Control: ", "Cache-Control: no-cache", LetterCase::Ignore};
 
 void appendDefault(std::string& text, const DefaultHeader& header) {
-    if (findText(text, header.marker, 0, header.ignoreCase) != std::string::npos) return;
+    if (findText(text, header.marker, 0, header.markerCase) != std::string::npos) return;
     text.append(header.line);
     text.append("\r\n");
 }
@@ -50,9 +51,9 @@ std::string requestHeaderText(const WinHttpOptions& options, const std::string& 
     appendDefault(text, kAccept);
     appendDefault(text, kAcceptEncoding);
     appendDefault(text, kAcceptLanguage);
-    if (options.method.value_or(0) == 1) appendDefault(text, kContentType);
+    if (options.method == HttpMethod::Post) appendDefault(text, kContentType);
     appendDefault(text, kCacheControl);
-    if (!cookies.empty() && findText(text, "Cookie: ", 0, true) == std::string::npos) {
+    if (!cookies.empty() && findText(text, "Cookie: ", 0, LetterCase::Ignore) == std::string::npos) {
         text.append("Cookie: ");
         text.append(cookies);
         text.append("\r\n");
@@ -122,12 +123,12 @@ std::string winHttpFailureMessage(int code) {
 WinHttpResult fetchUrlWinHttp(std::string_view url, const WinHttpOptions& options,
                               const RequestEnvironment& environment) {
     if (!httpSupported()) return failed(700, options);
-    const std::optional<RequestUrl> parts = splitRequestUrl(url);
+    const std::optional<RequestUrl> parts = parseRequestUrl(url);
     if (!parts) return failed(701, options);
 
     std::string cookies = options.cookies.value_or("");
     ExchangeRequest request;
-    request.url = wireUrl(parts->secure, parts->host, parts->port, parts->target);
+    request.url = wireUrl(*parts);
     request.verb = requestVerb(options.method);
     request.body = options.body.value_or("");
     request.followRedirects = !options.noRedirect.value_or(false);

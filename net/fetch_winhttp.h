@@ -5,14 +5,14 @@
 #include <string_view>
 
 #include "net/request_environment.h"
+#include "net/request_verb.h"
 
 namespace qingsun {
 
 // Everything a caller may pass besides the address. An omitted member takes the default
 // written beside it; supplying a member, even with an empty value, is seen by the routine.
 struct WinHttpOptions {
-    std::optional<int> method;               // 0 GET (default), 1 POST, 2 HEAD, 3 PUT, 4 OPTIONS,
-                                             // 5 DELETE, 6 TRACE, 7 CONNECT; anything else GET
+    std::optional<HttpMethod> method;        // default GET
     std::optional<std::string> body;         // sent as its bytes
     std::optional<std::string> cookies;      // sent; merged with the response's (see result)
     std::optional<std::string> headers;      // extra lines joined by "\r\n", no final "\r\n"

@@ -39,13 +39,14 @@ std::string statusPart(std::string_view head) {
 std::string locationOf(std::string_view head) {
     std::string location;
     for (std::string_view line : splitHeaderLines(head)) {
-        if (line.size() >= 10 && findText(line.substr(0, 10), "Location: ", 0, true) == 0)
+        if (line.size() >= 10 && findText(line.substr(0, 10), "Location: ", 0, LetterCase::Ignore) == 0)
             location = std::string(line.substr(10));
     }
     return location;
 }
 
-std::string withDefaultHeaders(std::string text, std::string_view url, bool post, bool withAgent) {
+std::string withDefaultHeaders(std::string text, std::string_view url, std::optional<HttpMethod> method,
+                               AgentLine agent) {
     auto addMissing = [&text](std::string_view name, std::string_view value) {
         if (text.find(name) != std::string::npos) return;
         if (!text.empty()) text.append("\r\n");
@@ -56,8 +57,8 @@ std::string withDefaultHeaders(std::string text, std::string_view url, bool post
     addMissing("Accept:", "*/*");
     addMissing("Referer:", url);
     addMissing("Accept-Language:", "zh-cn");
-    if (withAgent) addMissing("User-Agent:", kObjectAgent);
-    if (post) addMissing("Content-Type:", "application/x-www-form-urlencoded");
+    if (agent == AgentLine::Add) addMissing("User-Agent:", kObjectAgent);
+    if (method == HttpMethod::Post) addMissing("Content-Type:", "application/x-www-form-urlencoded");
     return text;
 }
 

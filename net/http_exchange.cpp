@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "text/text_helpers.h"
+#include "net/request_url.h"
 #include "net/trust_store.h"
 #include "net/worker_stop.h"
 
@@ -35,6 +36,9 @@ struct Transfer {
     Clock::time_point lastActivity = Clock::now();
     curl_off_t lastDown = 0;
     curl_off_t lastUp = 0;
+    CURL* easy = nullptr;
+    std::optional<RequestUrl> uncheckedOrigin;  // where certificates go unchecked, when they do
+    bool refusedRedirect = false;
 };
 
 bool isInterimHead(const std::string& head) {
@@ -87,6 +91,19 @@ int onProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_o
     return 0;
 }
 
+// Runs before every request curl sends, redirects included. With certificates unchecked, a hop
+// to another https host or port would be unchecked too, so it is refused before it is sent.
+int onBeforeRequest(void* user, char*, char*, int, int) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const RequestUrl& origin = *transfer->uncheckedOrigin;
+    char* url = nullptr;
+    curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &url);
+    const std::optional<RequestUrl> hop = parseRequestUrl(url ? url : "", {.lowerCaseHost = true});
+    if (hop && (!hop->secure || (hop->host == origin.host && hop->port == origin.port))) return CURL_PREREQFUNC_OK;
+    transfer->refusedRedirect = true;
+    return CURL_PREREQFUNC_ABORT;
+}
+
 // Hands the shared trust store to the handshake instead of a store curl would parse anew. Only
 // a handshake asks for it, so a plain http:// request never makes it read the system's bundle.
 CURLcode installTrustStore(CURL*, void* sslContext, void* user) {
@@ -99,7 +116,7 @@ CURLcode installTrustStore(CURL*, void* sslContext, void* user) {
 bool hasHeader(const std::vector<std::string>& lines, std::string_view name) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
         return line.size() > name.size() && line[name.size()] == ':' &&
-               findText(line, name, 0, true) == 0;
+               findText(line, name, 0, LetterCase::Ignore) == 0;
     });
 }
 
@@ -159,6 +176,12 @@ ExchangeResponse setupFailure(ExchangeSetup step) {
 
 ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironment& environment) {
     throwIfWorkerStopped();
+    if (request.url.size() > kAddressLimit) {
+        ExchangeResponse response;
+        response.failure = ExchangeFailure::Send;
+        response.error = "address longer than the limit";
+        return response;
+    }
 
     MultiHandle multi(curl_multi_init(), curl_multi_cleanup);
     EasyHandle easy(curl_easy_init(), curl_easy_cleanup);
@@ -167,6 +190,7 @@ ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironme
     Transfer transfer;
     transfer.bodyLimit = request.bodyLimit;
     transfer.stopToken = currentStopToken();
+    transfer.easy = easy.get();
 
     Setup session(easy.get());
     session.option(CURLOPT_NOSIGNAL, 1L);
@@ -199,6 +223,10 @@ ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironme
         session.option(CURLOPT_SSL_VERIFYHOST, 0L);
         session.option(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
         session.option(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+        transfer.uncheckedOrigin = parseRequestUrl(request.url, {.lowerCaseHost = true});
+        if (!transfer.uncheckedOrigin) return setupFailure(ExchangeSetup::Connection);
+        session.option(CURLOPT_PREREQFUNCTION, onBeforeRequest);
+        session.option(CURLOPT_PREREQDATA, &transfer);
     }
     if (!session.ok()) return setupFailure(ExchangeSetup::Session);
 
@@ -244,7 +272,7 @@ ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironme
 
     Setup redirects(easy.get());
     redirects.option(CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-    redirects.option(CURLOPT_MAXREDIRS, 10L);
+    redirects.option(CURLOPT_MAXREDIRS, request.maxRedirects);
     if (!redirects.ok()) return setupFailure(ExchangeSetup::Redirects);
 
     // curl would add an Accept, a form Content-Type for any body and an Expect line of its own;
@@ -321,6 +349,11 @@ ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironme
     if (timedOut || cancelled) {
         response.failure = gotHead ? ExchangeFailure::BrokenBody : ExchangeFailure::NoResponse;
         response.error = cancelled ? "given up by the caller" : "no data within the time-out";
+    } else if (transfer.refusedRedirect) {
+        response = ExchangeResponse();
+        response.failure = ExchangeFailure::Send;
+        response.error = "redirect to a host whose certificate would go unchecked";
+        return response;
     } else if (transfer.tooLarge) {
         response.failure = ExchangeFailure::BodyTooLarge;
         response.error = "body larger than the limit";

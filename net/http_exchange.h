@@ -16,8 +16,13 @@ namespace qingsun {
 
 inline constexpr std::size_t kBodyLimit = std::size_t{64} << 20;
 
+// The longest address an exchange sends, counted as handed to curl (the target escaped). Servers
+// refuse longer request lines anyway, so a longer one fails as Send before any connection.
+inline constexpr std::size_t kAddressLimit = 8192;
+
 struct ExchangeRequest {
-    std::string url;   // absolute http:// or https:// address, its path as it goes on the wire
+    std::string url;   // absolute http:// or https:// address, its path as it goes on the wire;
+                       // at most kAddressLimit bytes
     std::string verb = "GET";
     std::string body;  // sent for every verb but HEAD when not empty; always for POST
     // "Name: value" lines, sent in this order right after the request line (a "Host:" line
@@ -25,11 +30,15 @@ struct ExchangeRequest {
     std::vector<std::string> headerLines;
     std::vector<std::string> proxyHeaderLines;  // sent to the proxy only
     bool followRedirects = true;
+    long maxRedirects = 10;  // followed at most; one more fails the exchange
     std::optional<std::chrono::milliseconds> connectTimeout;  // resolve, connect and handshake
     std::optional<std::chrono::milliseconds> idleTimeout;     // no byte sent or received this long
     std::string user, password;            // Basic credentials for the server, when both are set
     std::string proxy;                     // "host:port"; empty means a direct connection
     std::string proxyUser, proxyPassword;  // Basic credentials for the proxy, when both are set
+    // false: the certificate of the address's own host and port goes unchecked. A redirect to
+    // another https host or port is then refused before anything is sent there, since its
+    // certificate would go unchecked too.
     bool verifyCertificates = true;
     bool http10 = false;  // an HTTP/1.0 request line instead of HTTP/1.1
     std::size_t bodyLimit = kBodyLimit;

@@ -1,17 +1,23 @@
 #include "net/read_url.h"
 
 #include <chrono>
+#include <optional>
 
 #include "net/http_exchange.h"
+#include "net/request_url.h"
 
 namespace qingsun {
 
 std::string readUrl(std::string_view address, const RequestEnvironment& environment) {
+    const std::optional<RequestUrl> parts = parseRequestUrl(address);
+    if (!parts) return {};
     ExchangeRequest request;
-    request.url = std::string(address);
+    request.url = wireUrl(*parts);
     request.http10 = true;
     request.headerLines = {"Accept: */*"};
-    request.followRedirects = false;
+    // A file the maker has moved is still found; the exchange keeps every hop on http or https.
+    request.followRedirects = true;
+    request.maxRedirects = 5;
     request.connectTimeout = std::chrono::seconds(30);
     request.idleTimeout = std::chrono::seconds(60);
     ExchangeResponse response = exchange(request, environment);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qingsun {
 
@@ -25,7 +26,10 @@ struct RequestEnvironment {
     // Certificate authorities for the routines that check certificates: the system's, plus an
     // extra one from the configuration. Null means the system's alone, loaded per request.
     std::shared_ptr<const TrustStore> trust;
-};
 
+    // "host:port" texts whose certificates fetchUrlObject leaves unchecked, for a service known
+    // to answer with one of its own making. Every other host is checked.
+    std::vector<std::string> lenientHosts;
+};
 
 }  // namespace qingsun

@@ -10,14 +10,31 @@ namespace qingsun {
 // port, with the request target (path and query) that goes into the request line.
 struct RequestUrl {
     bool secure = false;
-    std::string host;    // as written; an IPv6 address keeps its brackets
+    std::string host;    // an IPv6 address keeps its brackets
     int port = 0;        // the explicit port, else 443 or 80
-    std::string target;  // "/" when the address has no path; "?x" becomes "/?x"
+    std::string target;  // path and query as written; "/" when there is no path ("?x" gives "/?x")
+
+    bool operator==(const RequestUrl&) const = default;
 };
 
-// Empty when the scheme is neither http nor https (any letter case), the host is missing or
-// the port is not a number from 1 to 65535. User information before '@' is dropped.
-std::optional<RequestUrl> splitRequestUrl(std::string_view url);
+// How one routine reads the addresses its callers give it. What every routine shares is not
+// an option: the scheme is http or https in any letter case, a host is required, user
+// information before '@' is dropped (credentials are options of their own) and the fragment
+// never goes out.
+struct UrlRules {
+    // "a.com/x" and "a.com:8080" read as http:// addresses; otherwise a scheme is required.
+    bool schemeLessIsHttp = false;
+    // The host connects and goes into the Host line in lower case; otherwise as written.
+    bool lowerCaseHost = false;
+    // A port that is not a number from 1 to 65535 ("a.com:x") leaves the scheme's default;
+    // otherwise such an address cannot be read.
+    bool badPortIsDefault = false;
+};
+
+// Empty when the address cannot be read under the rules: another scheme, no host, a port out
+// of range, or anything curl's URL parser refuses. Control characters are escaped first, so
+// that a line break copied along with a link does not refuse it.
+std::optional<RequestUrl> parseRequestUrl(std::string_view url, const UrlRules& rules = {});
 
 // The target as it may stand in a request line: the fragment dropped, and spaces, control
 // characters and bytes of 0x80 and above percent-escaped (so a UTF-8 path goes out as its
@@ -25,6 +42,6 @@ std::optional<RequestUrl> splitRequestUrl(std::string_view url);
 std::string escapeRequestTarget(std::string_view target);
 
 // "https://host:port/target" with the target escaped, for handing to curl.
-std::string wireUrl(bool secure, std::string_view host, int port, std::string_view target);
+std::string wireUrl(const RequestUrl& url);
 
 }  // namespace qingsun

@@ -1,14 +1,19 @@
 #include "net/request_verb.h"
 
-#include <array>
-
 namespace qingsun {
 
-std::string requestVerb(std::optional<int> method) {
-    static constexpr std::array<const char*, 8> kVerbs = {"GET",     "POST",   "HEAD",  "PUT",
-                                                          "OPTIONS", "DELETE", "TRACE", "CONNECT"};
-    const int index = method.value_or(0);
-    return index >= 0 && index < static_cast<int>(kVerbs.size()) ? kVerbs[index] : "GET";
+std::string requestVerb(std::optional<HttpMethod> method) {
+    switch (method.value_or(HttpMethod::Get)) {
+    case HttpMethod::Get: return "GET";
+    case HttpMethod::Post: return "POST";
+    case HttpMethod::Head: return "HEAD";
+    case HttpMethod::Put: return "PUT";
+    case HttpMethod::Options: return "OPTIONS";
+    case HttpMethod::Delete: return "DELETE";
+    case HttpMethod::Trace: return "TRACE";
+    case HttpMethod::Connect: return "CONNECT";
+    }
+    return "GET";
 }
 
 }  // namespace qingsun

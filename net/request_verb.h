@@ -5,8 +5,11 @@
 
 namespace qingsun {
 
-// The verb of a request routine's method number: 0 GET, 1 POST, 2 HEAD, 3 PUT, 4 OPTIONS,
-// 5 DELETE, 6 TRACE, 7 CONNECT; an omitted or unknown number gives GET.
-std::string requestVerb(std::optional<int> method);
+// The methods a request routine can send.
+enum class HttpMethod { Get, Post, Head, Put, Options, Delete, Trace, Connect };
+
+// The verb of a method as it goes into the request line; an omitted method, or a value outside
+// the list (as a cast from stored data could make), is GET.
+std::string requestVerb(std::optional<HttpMethod> method);
 
 }  // namespace qingsun

@@ -108,6 +108,15 @@ std::string hostProblem(std::string_view host) {
     return {};
 }
 
+// A host that names its port: "host:port" or "[v6]:port".
+std::string hostWithPortProblem(std::string_view host) {
+    if (host.empty()) return "the host name is missing";
+    if (std::string problem = hostProblem(host); !problem.empty()) return problem;
+    const std::size_t close = host.starts_with('[') ? host.find(']') : 0;
+    if (host.find(':', close) == std::string_view::npos) return "a port is needed, as in \"host:443\"";
+    return {};
+}
+
 const ConfigKey* findKey(std::string_view table, std::string_view name) {
     for (const ConfigKey& key : configKeys())
         if (key.table == table && key.name == name) return &key;
@@ -161,6 +170,7 @@ private:
             key.number(config_) = static_cast<int>(*value);
             return;
         }
+        if (key.kind == ConfigValueKind::HostPortList) return readHostPortList(key, node);
         const auto value = node.value<std::string>();
         if (!node.is_string() || !value) return fail(line, key.dotted(), "expected a text in quotes");
         std::string text = *value;
@@ -170,6 +180,22 @@ private:
             text = (baseFolder_ / text).lexically_normal().string();
         }
         key.text(config_) = std::move(text);
+    }
+
+    // The message names the line of the element at fault.
+    void readHostPortList(const ConfigKey& key, const toml::node& node) {
+        const toml::array* array = node.as_array();
+        if (!array) return fail(node.source().begin.line, key.dotted(), "expected an array of texts in quotes");
+        std::vector<std::string> entries;
+        for (const toml::node& item : *array) {
+            const auto value = item.value<std::string>();
+            if (!item.is_string() || !value)
+                return fail(item.source().begin.line, key.dotted(), "expected an array of texts in quotes");
+            if (const std::string problem = hostWithPortProblem(*value); !problem.empty())
+                return fail(item.source().begin.line, key.dotted(), problem);
+            entries.push_back(*value);
+        }
+        key.list(config_) = std::move(entries);
     }
 
     const std::string& sourceName_;

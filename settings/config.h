@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qingsun {
 
@@ -25,6 +26,8 @@ struct HostsConfig {
 
 struct TlsConfig {
     std::string caFile;  // an extra CA trusted besides the system's; absolute once loaded
+    // "host:port" pairs whose certificates the object-style requests do not check.
+    std::vector<std::string> lenientHosts;
 };
 
 struct ReviewConfig {

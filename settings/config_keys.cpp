@@ -16,6 +16,8 @@ constexpr ConfigKey kKeys[] = {
     {"hosts", "maker", Kind::Host, [](Config& c) -> std::string& { return c.hosts.maker; }},
     {"hosts", "ip_lookup", Kind::Host, [](Config& c) -> std::string& { return c.hosts.ipLookup; }},
     {"tls", "ca_file", Kind::Path, [](Config& c) -> std::string& { return c.tls.caFile; }},
+    {"tls", "lenient_hosts", Kind::HostPortList, nullptr, nullptr, 0, 0,
+     [](Config& c) -> std::vector<std::string>& { return c.tls.lenientHosts; }},
     {"review", "token", Kind::Secret, [](Config& c) -> std::string& { return c.review.token; }},
     {"database", "host", Kind::Host, [](Config& c) -> std::string& { return c.database.host; }},
     {"database", "port", Kind::Number, nullptr, [](Config& c) -> int& { return c.database.port; }, 1, 65535},

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/config.h"
 
@@ -14,6 +15,7 @@ enum class ConfigValueKind {
     Secret,  // a text that is never shown back (passwords, the review token)
     Path,    // a file or folder; relative paths are taken from the configuration file's folder
     Number,  // a whole number within [low, high]
+    HostPortList,  // an array of "host:port" texts
 };
 
 // One key of the configuration file and the field it fills. The loader, the printer and the
@@ -25,6 +27,7 @@ struct ConfigKey {
     std::string& (*text)(Config&) = nullptr;  // every kind but Number
     int& (*number)(Config&) = nullptr;        // Number
     int low = 0, high = 0;
+    std::vector<std::string>& (*list)(Config&) = nullptr;  // HostPortList
 
     std::string dotted() const { return std::string(table) + "." + std::string(name); }
 };

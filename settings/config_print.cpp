@@ -28,7 +28,12 @@ std::string printableConfig(const Config& config, const ConfigOrigins& origins) 
         std::string line;
         if (key.kind == ConfigValueKind::Number)
             line = std::string(key.name) + " = " + std::to_string(key.number(values));
-        else if (key.kind == ConfigValueKind::Secret)
+        else if (key.kind == ConfigValueKind::HostPortList) {
+            line = std::string(key.name) + " = [";
+            for (const std::string& entry : key.list(values))
+                line += (line.back() == '[' ? "" : ", ") + tomlString(entry);
+            line += "]";
+        } else if (key.kind == ConfigValueKind::Secret)
             line = "# " + std::string(key.name) + " = " + (key.text(values).empty() ? "(empty)" : "(set)");
         else
             line = std::string(key.name) + " = " + tomlString(key.text(values));

@@ -9,6 +9,7 @@ RequestEnvironment makeRequestEnvironment(const Config& config, std::string& err
     error = std::move(trust.error);
     RequestEnvironment environment;
     environment.trust = std::move(trust.store);
+    environment.lenientHosts = config.tls.lenientHosts;
     return environment;
 }
 

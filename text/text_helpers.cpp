@@ -9,8 +9,8 @@ constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // U+3000
 
 char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool equalsAt(std::string_view text, std::size_t at, std::string_view needle, bool ignoreCase) {
-    if (!ignoreCase) return text.compare(at, needle.size(), needle) == 0;
+bool equalsAt(std::string_view text, std::size_t at, std::string_view needle, LetterCase letterCase) {
+    if (letterCase == LetterCase::Exact) return text.compare(at, needle.size(), needle) == 0;
     for (std::size_t i = 0; i < needle.size(); ++i) {
         if (foldAscii(text[at + i]) != foldAscii(needle[i])) return false;
     }
@@ -20,12 +20,12 @@ bool equalsAt(std::string_view text, std::size_t at, std::string_view needle, bo
 std::size_t toOffset(int position) { return position > 1 ? static_cast<std::size_t>(position - 1) : 0; }
 
 // The last occurrence that ends at or before limit, or npos.
-std::size_t findLast(std::string_view text, std::string_view needle, std::size_t limit, bool ignoreCase) {
+std::size_t findLast(std::string_view text, std::string_view needle, std::size_t limit, LetterCase letterCase) {
     limit = std::min(limit, text.size());
     if (needle.size() > limit) return std::string_view::npos;
-    if (!ignoreCase) return text.substr(0, limit).rfind(needle);
+    if (letterCase == LetterCase::Exact) return text.substr(0, limit).rfind(needle);
     for (std::size_t at = limit - needle.size() + 1; at-- > 0;) {
-        if (equalsAt(text, at, needle, true)) return at;
+        if (equalsAt(text, at, needle, LetterCase::Ignore)) return at;
     }
     return std::string_view::npos;
 }
@@ -44,9 +44,9 @@ std::string expandQuoteMarkers(std::string_view text) {
     return out;
 }
 
-std::size_t findText(std::string_view text, std::string_view needle, std::size_t from, bool ignoreCase) {
+std::size_t findText(std::string_view text, std::string_view needle, std::size_t from, LetterCase letterCase) {
     if (from > text.size() || needle.size() > text.size() - from) return std::string_view::npos;
-    if (!ignoreCase) return text.find(needle, from);
+    if (letterCase == LetterCase::Exact) return text.find(needle, from);
     if (needle.empty()) return from;
     const char lower = foldAscii(needle[0]);
     const char upper = (lower >= 'a' && lower <= 'z') ? static_cast<char>(lower - 'a' + 'A') : lower;
@@ -55,34 +55,34 @@ std::size_t findText(std::string_view text, std::string_view needle, std::size_t
     const std::size_t last = text.size() - needle.size();
     for (std::size_t at = text.find_first_of(starts, from); at != std::string_view::npos && at <= last;
          at = text.find_first_of(starts, at + 1)) {
-        if (equalsAt(text, at, needle, true)) return at;
+        if (equalsAt(text, at, needle, LetterCase::Ignore)) return at;
     }
     return std::string_view::npos;
 }
 
 std::string textBetween(std::string_view text, std::string_view left, std::string_view right, int start,
-                        bool ignoreCase) {
+                        LetterCase letterCase) {
     const std::string leftMarker = expandQuoteMarkers(left);
     const std::string rightMarker = expandQuoteMarkers(right);
     if (rightMarker.empty()) return {};
-    const std::size_t leftAt = findText(text, leftMarker, toOffset(start), ignoreCase);
+    const std::size_t leftAt = findText(text, leftMarker, toOffset(start), letterCase);
     if (leftAt == std::string_view::npos) return {};
     const std::size_t from = leftAt + leftMarker.size();
-    const std::size_t rightAt = findText(text, rightMarker, from, ignoreCase);
+    const std::size_t rightAt = findText(text, rightMarker, from, letterCase);
     if (rightAt == std::string_view::npos) return {};
     return std::string(text.substr(from, rightAt - from));
 }
 
-std::string textBeforeFirst(std::string_view text, std::string_view marker, int start, bool ignoreCase) {
-    const std::size_t at = findText(text, marker, toOffset(start), ignoreCase);
+std::string textBeforeFirst(std::string_view text, std::string_view marker, int start, LetterCase letterCase) {
+    const std::size_t at = findText(text, marker, toOffset(start), letterCase);
     if (at == std::string_view::npos) return {};
     return std::string(text.substr(0, at));
 }
 
 std::string textAfterLast(std::string_view text, std::string_view marker, std::optional<int> start,
-                          bool ignoreCase) {
+                          LetterCase letterCase) {
     const std::size_t limit = start ? toOffset(*start) : text.size();
-    const std::size_t at = findLast(text, marker, limit, ignoreCase);
+    const std::size_t at = findLast(text, marker, limit, letterCase);
     if (at == std::string_view::npos) return {};
     return std::string(text.substr(at + marker.size()));
 }
@@ -132,7 +132,6 @@ std::string removeSpaces(std::string_view text) {
 std::string replacePairs(std::string_view text, const std::vector<ReplacePair>& pairs,
                          const ReplaceOptions& options) {
     std::string current(text);
-    const bool ignoreCase = !options.caseSensitive;
     for (const ReplacePair& pair : pairs) {
         if (pair.find.empty()) continue;
         const std::size_t from = std::min(toOffset(options.start), current.size());
@@ -140,7 +139,7 @@ std::string replacePairs(std::string_view text, const std::vector<ReplacePair>& 
         std::size_t done = 0;
         std::size_t scan = from;
         for (std::size_t at; (!options.count || done < static_cast<std::size_t>(std::max(*options.count, 0))) &&
-                             (at = findText(current, pair.find, scan, ignoreCase)) != std::string_view::npos;
+                             (at = findText(current, pair.find, scan, options.letterCase)) != std::string_view::npos;
              ++done) {
             out.append(current, scan, at - scan).append(pair.replacement);
             scan = at + pair.find.size();
@@ -152,9 +151,9 @@ std::string replacePairs(std::string_view text, const std::vector<ReplacePair>& 
 }
 
 std::string replaceAll(std::string_view text, std::string_view find, std::string_view replacement,
-                       bool ignoreCase) {
+                       LetterCase letterCase) {
     ReplaceOptions options;
-    options.caseSensitive = !ignoreCase;
+    options.letterCase = letterCase;
     return replacePairs(text, {{find, replacement}}, options);
 }
 
@@ -168,13 +167,12 @@ std::vector<std::string> collectBetween(std::string_view text, std::string_view 
     std::vector<std::string> items;
     // An empty marker would match at the same place for ever.
     if (left.empty() || right.empty()) return items;
-    const bool ignoreCase = !options.caseSensitive;
     std::size_t pos = toOffset(options.start);
     for (;;) {
-        const std::size_t leftAt = findText(text, left, pos, ignoreCase);
+        const std::size_t leftAt = findText(text, left, pos, options.letterCase);
         if (leftAt == std::string_view::npos) break;
         const std::size_t afterLeft = leftAt + left.size();
-        const std::size_t rightAt = findText(text, right, afterLeft, ignoreCase);
+        const std::size_t rightAt = findText(text, right, afterLeft, options.letterCase);
         if (rightAt == std::string_view::npos) break;
         pos = afterLeft;
         const std::string_view core = trimSpaces(text.substr(afterLeft, rightAt - afterLeft));

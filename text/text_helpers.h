@@ -12,6 +12,9 @@ namespace qingsun {
 // counts as 1. UTF-8 is self-synchronising, so a search never matches inside a character.
 // Ignoring letter case folds the ASCII letters only.
 
+// Whether a search tells "A" from "a" (ASCII letters only).
+enum class LetterCase { Exact, Ignore };
+
 // Callers write a double quote inside a marker or pattern as this marker.
 inline constexpr std::string_view kQuoteMarker = "#引号";
 
@@ -21,21 +24,21 @@ std::string expandQuoteMarkers(std::string_view text);
 // The 0-based offset of the first occurrence of needle at or after offset from, or npos.
 // An empty needle is found at from when from lies inside the text.
 std::size_t findText(std::string_view text, std::string_view needle, std::size_t from = 0,
-                     bool ignoreCase = false);
+                     LetterCase letterCase = LetterCase::Exact);
 
 // The text after the first left marker (at or after start) up to the next right marker;
 // empty when either is missing or right is empty. Quote markers stand for '"' in both.
 std::string textBetween(std::string_view text, std::string_view left, std::string_view right,
-                        int start = 1, bool ignoreCase = false);
+                        int start = 1, LetterCase letterCase = LetterCase::Exact);
 
 // The text before the first marker at or after start; empty when the marker does not occur.
 std::string textBeforeFirst(std::string_view text, std::string_view marker, int start = 1,
-                            bool ignoreCase = false);
+                            LetterCase letterCase = LetterCase::Exact);
 
 // The text after the last marker that lies wholly before position start (anywhere when start
 // is omitted); empty when there is none. "a.b.jpg" with "." gives "jpg".
 std::string textAfterLast(std::string_view text, std::string_view marker,
-                          std::optional<int> start = std::nullopt, bool ignoreCase = false);
+                          std::optional<int> start = std::nullopt, LetterCase letterCase = LetterCase::Exact);
 
 // The value of one header line: the text after its first ':', trimmed; empty without ':'.
 std::string headerValue(std::string_view line);
@@ -52,7 +55,7 @@ struct ReplacePair {
 struct ReplaceOptions {
     std::optional<int> count;  // at most this many replacements per pair; all when omitted
     int start = 1;             // bytes before this position stay unchanged
-    bool caseSensitive = false;
+    LetterCase letterCase = LetterCase::Ignore;
 };
 
 // Applies the pairs one after the other, each to the result of the previous one, left to right
@@ -62,13 +65,13 @@ std::string replacePairs(std::string_view text, const std::vector<ReplacePair>& 
 
 // Every occurrence of find replaced, left to right; an empty find replaces nothing.
 std::string replaceAll(std::string_view text, std::string_view find, std::string_view replacement,
-                       bool ignoreCase = false);
+                       LetterCase letterCase = LetterCase::Exact);
 
 // The text with leading "0" bytes until it is width bytes long.
 std::string zeroPad(std::string_view text, std::size_t width);
 
 struct CollectOptions {
-    bool caseSensitive = false;
+    LetterCase letterCase = LetterCase::Ignore;
     std::size_t maxLength = 0;  // when not 0, only items shorter than this many bytes are kept
     std::string_view prefix;
     std::string_view suffix;

@@ -36,7 +36,9 @@ std::size_t afterCharacter(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-std::string urlEncode(std::string_view text, bool keepSafe, bool toUtf8) {
+std::string urlEncode(std::string_view text, Charset charset, SafeBytes safe) {
+    const bool toUtf8 = charset == Charset::Utf8;
+    const bool keepSafe = safe == SafeBytes::Keep;
     const std::string gbk = toUtf8 ? std::string() : utf8ToGbk(text);
     const std::string_view bytes = toUtf8 ? text : std::string_view(gbk);
     std::string out;
@@ -53,7 +55,8 @@ std::string urlEncode(std::string_view text, bool keepSafe, bool toUtf8) {
     return out;
 }
 
-std::string urlDecode(std::string_view text, bool fromUtf8) {
+std::string urlDecode(std::string_view text, Charset charset) {
+    const bool fromUtf8 = charset == Charset::Utf8;
     // Decoding never lengthens the text, so the bytes are written straight into place.
     std::string out(text.size(), '\0');
     char* write = out.data();

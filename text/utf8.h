@@ -14,7 +14,7 @@ struct Utf8Step {
     bool valid = false;
 };
 
-// Decodes the sequence starting at byte offset at (which must lie inside the text). An invalid
+// Decodes the sequence starting at the 0-based byte offset at (which must lie inside the text). An invalid
 // sequence takes its longest valid-looking start, so one U+FFFD stands for it.
 Utf8Step decodeUtf8(std::string_view text, std::size_t at);
 

@@ -7,7 +7,7 @@ namespace qingsun {
 bool isWebAddress(std::string_view text) {
     std::size_t rest = 0;
     for (std::string_view scheme : {std::string_view("http://"), std::string_view("https://")})
-        if (findText(text.substr(0, scheme.size()), scheme, 0, true) == 0) rest = scheme.size();
+        if (findText(text.substr(0, scheme.size()), scheme, 0, LetterCase::Ignore) == 0) rest = scheme.size();
     if (rest == 0 || rest == text.size()) return false;
     for (unsigned char c : text)
         if (c <= 0x20 || c == 0x7F) return false;

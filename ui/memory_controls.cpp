@@ -1,26 +1,15 @@
 #include "ui/memory_controls.h"
 
 #include <algorithm>
-#include <ctime>
 #include <stdexcept>
 #include <thread>
 #include <utility>
 
 #include "ui/desktop_open.h"
+#include "ui/local_time.h"
 #include "net/worker_stop.h"
 
 namespace qingsun {
-
-namespace {
-
-DateTime localNow() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
-}
-
-}  // namespace
 
 InMemoryControls::InMemoryControls(OutputPlace output, Sinks sinks, PictureProbe probe)
     : ControlsBase(std::move(output)), sinks_(std::move(sinks)), probe_(std::move(probe)) {

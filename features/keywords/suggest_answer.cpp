@@ -11,7 +11,7 @@ std::string suggestionUrl(std::string_view host, std::string_view stem) {
     std::string url = "https://";
     url.append(host);
     url += "/sug?code=utf-8&q=";
-    url += urlEncode(stem, false, true);
+    url += urlEncode(stem, Charset::Utf8);
     url += "&_ksTS=1499418900615_2121&callback=jsonp2122&k=1&area=c2c&bucketid=5";
     return url;
 }

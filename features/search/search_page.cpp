@@ -13,7 +13,7 @@ std::string searchPageUrl(std::string_view host, std::string_view keyword, long 
     url.append(host);
     url += "/search?event_submit_do_new_search_auction=1&_input_charset=utf-8&topSearch=1&atype=b&searchfrom=1"
            "&action=home%3Aredirect_app_action&from=1&q=";
-    url += urlEncode(keyword, false, true);
+    url += urlEncode(keyword, Charset::Utf8);
     url += "&sst=1&n=20&buying=buyitnow&m=api4h5&abtest=14&wlsort=14&page=";
     url += std::to_string(page);
     return url;
@@ -28,7 +28,7 @@ PageFetch loadSearchPage(JsonDocument& document, const AppContext& context, std:
     const WinHttpResult result = fetchUrlWinHttp(url, {}, context.network);
     // The answer carries percent escapes inside its texts; the whole page is decoded before it
     // is parsed. A page that then is not JSON contributes no items.
-    const bool parsed = document.load(urlDecode(result.text, true));
+    const bool parsed = document.load(urlDecode(result.text, Charset::Utf8));
     if (!result.statusText.starts_with('2')) return {false, result.statusText};
     // A login, verification or block page comes back as HTML instead of the result list.
     if (!parsed) return {false, "返回的不是搜索结果页"};

@@ -41,7 +41,7 @@ TEST_F(SearchAnswer, ReadsTextsByPath) {
         {"nested.a", R"([1,"x",{"b":null}])"},
         {"nested.a[2]", R"({"b":null})"},
         {"nested.a[2].b", ""},
-        {"dup", "1"},
+        {"dup", "2"},  // the later of two members with one name, as a script reads it
         {"missing.deeper", ""},
         {"listItem[0].title.length", ""},
         {"listItem[", ""},
@@ -60,7 +60,7 @@ TEST_F(SearchAnswer, CountsAndTellsKinds) {
     EXPECT_EQ(document.countAt("nested.a"), 3);
     EXPECT_EQ(document.countAt("total"), 0);
     EXPECT_EQ(document.countAt("missing"), 0);
-    EXPECT_EQ(document.countAt(""), 10);
+    EXPECT_EQ(document.countAt(""), 9) << "two members named dup count once";
 
     struct Case {
         std::string_view path;
@@ -87,7 +87,8 @@ TEST_F(SearchAnswer, ReadsTheSameInAnyOrder) {
     const std::string paths[] = {"listItem[1].title", "listItem[0].title", "listItem[0].sold", "listItem[1].nick",
                                  "listItem[0].nick",  "listItem[1]",       "listItem[0]",      "nested.a[2].b",
                                  "nested.a[1]",       "nested.a[0]",       "listItem[2].title", "listItem[1].title",
-                                 "listItem.title",    "nested[0]",         "0",                "[0]"};
+                                 "listItem.title",    "nested[0]",         "0",                "[0]",
+                                 "dup"};
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         JsonDocument fresh;
@@ -95,6 +96,63 @@ TEST_F(SearchAnswer, ReadsTheSameInAnyOrder) {
         EXPECT_EQ(document.textAt(path), fresh.textAt(path));
         EXPECT_EQ(document.typeAt(path), fresh.typeAt(path));
         EXPECT_EQ(document.countAt(path), fresh.countAt(path));
+    }
+}
+
+struct ReadCase {
+    std::string_view json, path, text;
+    JsonKind kind;
+};
+
+TEST(JsonDocument, NumbersTooWideToHoldReadAsTheirTextAndTheLaterOfTwoNamesCounts) {
+    const ReadCase cases[] = {
+        {R"({"id":123456789012345678901234567890})", "id", "123456789012345678901234567890", JsonKind::Number},
+        {R"({"id":18446744073709551616})", "id", "18446744073709551616", JsonKind::Number},
+        {R"({"id":-9223372036854775809})", "id", "-9223372036854775809", JsonKind::Number},
+        {R"({"id":18446744073709551615,"x":1e400})", "id", "1.844674407371e+19", JsonKind::Number},
+        {R"({"a":[1e400,-2.5E+999]})", "a[1]", "-2.5E+999", JsonKind::Number},
+        {"123456789012345678901234567890", "", "123456789012345678901234567890", JsonKind::Number},
+        // A string with the same text stays a string; a member name that looks like one is a name.
+        {R"([1e400,"1e400",{"1e400":"\"1e400\""}])", "[1]", "1e400", JsonKind::String},
+        {R"([1e400,"1e400",{"1e400":"\"1e400\""}])", "[2].1e400", "\"1e400\"", JsonKind::String},
+        {R"({"s":"a\"b","n":[1e400,"x"],"m":1e-400})", "", R"({"s":"a\"b","n":[1e400,"x"],"m":0.0})",
+         JsonKind::Object},
+        {R"({"a":1,"a":2})", "a", "2", JsonKind::Number},
+        {R"({"o":{"k":"first","n":1e999,"k":"last"}})", "o.k", "last", JsonKind::String},
+        {R"({"list":[{"k":1,"k":null}]})", "list[0].k", "", JsonKind::Null},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(std::string(c.json) + " at " + std::string(c.path));
+        JsonDocument document;
+        ASSERT_TRUE(document.load(c.json));
+        EXPECT_EQ(document.textAt(c.path), c.text);
+        EXPECT_EQ(document.typeAt(c.path), c.kind);
+    }
+}
+
+TEST(JsonDocument, TheLaterOfTwoNamesCountsInEveryItemOfAListing) {
+    // Read in listing order, so that each item is searched right after the one before it.
+    JsonDocument document;
+    ASSERT_TRUE(document.load(R"({"list":[{"k":1,"n":2},{"k":3,"n":4},{"k":5,"n":6,"k":7},{"k":8,"kk":0,"k":9},)"
+                              R"({"axb":1,"ayb":2},{"axb":3,"ayb":4}]})"));
+    const std::string_view expected[][2] = {{"k", "1"}, {"k", "3"}, {"k", "7"}, {"k", "9"}, {"ayb", "2"}, {"axb", "3"}};
+    for (std::size_t item = 0; item < std::size(expected); ++item) {
+        const std::string path = "list[" + std::to_string(item) + "]." + std::string(expected[item][0]);
+        EXPECT_EQ(document.textAt(path), expected[item][1]) << path;
+    }
+    EXPECT_EQ(document.countAt("list[2]"), 2);
+}
+
+TEST(JsonDocument, QuotingWideNumbersNeverMakesJsonOfWhatIsNot) {
+    const std::string_view texts[] = {
+        "[1e400,{1e400:1}]", "{\"a\":1e400,1e400:2}", "[1e400 1]", "[1e400,]", "[1e400true]",
+        "[1e400,01]", "[1e400,{\"a\" 1e400}]", "[1e400", "[1e400,\"1e400]", "[1e400,-]",
+    };
+    for (const std::string_view text : texts) {
+        SCOPED_TRACE(std::string(text));
+        JsonDocument document;
+        EXPECT_FALSE(document.load(text));
+        EXPECT_EQ(document.typeAt(""), JsonKind::Null);
     }
 }
 

@@ -37,7 +37,7 @@ TEST_F(ServiceDoubleTest, ASearchPageHoldsTwentyItemsWithPaidPlacesAtThreeNineAn
     EXPECT_GT(raw.size(), 28u * 1024);
     EXPECT_LT(raw.size(), 32u * 1024);
     JsonDocument page;
-    ASSERT_TRUE(page.load(urlDecode(raw, true)));
+    ASSERT_TRUE(page.load(urlDecode(raw, Charset::Utf8)));
     ASSERT_EQ(page.countAt("listItem"), 20);
     for (int k = 0; k < 20; ++k) {
         const std::string prefix = "listItem[" + std::to_string(k) + "].";
@@ -50,7 +50,7 @@ TEST_F(ServiceDoubleTest, ASearchPageHoldsTwentyItemsWithPaidPlacesAtThreeNineAn
     EXPECT_EQ(page.textAt("listItem[1].isB2c"), "0");
 
     JsonDocument first;
-    ASSERT_TRUE(first.load(urlDecode(get("search", "/search?q=%E8%BF%9E%E8%A1%A3%E8%A3%99&page=1"), true)));
+    ASSERT_TRUE(first.load(urlDecode(get("search", "/search?q=%E8%BF%9E%E8%A1%A3%E8%A3%99&page=1"), Charset::Utf8)));
     EXPECT_THAT(first.textAt("listItem[0].title"), StartsWith("限时特价 连衣裙"));
     JsonDocument beyond;
     ASSERT_TRUE(beyond.load(get("search", "/search?q=%E8%BF%9E%E8%A1%A3%E8%A3%99&page=26")));
@@ -95,19 +95,19 @@ TEST_F(ServiceDoubleTest, ItemPagesCarryTheMarkersOfTheirMarketplace) {
     EXPECT_THAT(thumb, ::testing::EndsWith("c.jpg_60x60q90.jpg"));
 
     // Images are real picture files, also under a thumbnail's name.
-    const std::string jpeg = fetchUrlObject("https:" + thumb).body;
+    const std::string jpeg = fetchUrlObject("https:" + thumb, {}, service().environment()).body;
     EXPECT_THAT(jpeg, StartsWith("\xFF\xD8\xFF"));
     EXPECT_THAT(get("static", "/img/b.png"), StartsWith("\x89PNG\r\n"));
 }
 
 TEST_F(ServiceDoubleTest, TaobaoReviewsNeedTheTokenAndPageByTwenty) {
     const std::string base = "/feedRateList.htm?auctionNumId=520000000001&userNumId=2200001111&pageSize=20&ua=";
-    const std::string refused = urlDecode(get("review_taobao", base + "x&currentPageNum=1"), true);
+    const std::string refused = urlDecode(get("review_taobao", base + "x&currentPageNum=1"), Charset::Utf8);
     EXPECT_EQ(textBetween(refused, "\"total\":", "\""), "");
 
     const std::string token = service().config().review.token;
     const std::string answer =
-        urlDecode(get("review_taobao", base + token + "&currentPageNum=3&callback=jsonp_tbcrate_reviews_list"), true);
+        urlDecode(get("review_taobao", base + token + "&currentPageNum=3&callback=jsonp_tbcrate_reviews_list"), Charset::Utf8);
     EXPECT_EQ(textBetween(answer, "\"total\":", "\""), "45,");
     JsonDocument page;
     ASSERT_TRUE(page.load(textBetween(answer, "(", ")")));
@@ -121,7 +121,7 @@ TEST_F(ServiceDoubleTest, TmallReviewsCarryTheirLastPage) {
     const std::string answer = urlDecode(
         get("review_tmall", "/list_detail_rate.htm?itemId=530000000001&sellerId=3300001111&order=3&currentPage=2"
                             "&append=0&content=1&callback=jsonp1234"),
-        true);
+        Charset::Utf8);
     EXPECT_THAT(answer, StartsWith("jsonp1234("));
     const std::string json = textBetween(answer, "(", "})") + "}";
     EXPECT_EQ(textBetween(json, "lastPage\":", ","), "3");
@@ -137,8 +137,8 @@ TEST_F(ServiceDoubleTest, TmallReviewsCarryTheirLastPage) {
 TEST_F(ServiceDoubleTest, TheReputationServiceAnswersOnlyWithBothPageCookies) {
     const std::string post = "/credit2/index/get";
     ObjectOptions request;
-    request.method = 1;
-    request.body = "account=" + urlEncode("tb_safe_buyer", true, true);
+    request.method = HttpMethod::Post;
+    request.body = "account=" + urlEncode("tb_safe_buyer", Charset::Utf8, SafeBytes::Keep);
     request.cookies = "";
     const std::string refused = fetchUrlObject(service().url("reputation", post), request, service().environment()).body;
     EXPECT_THAT(refused, HasSubstr("\"code\":403"));

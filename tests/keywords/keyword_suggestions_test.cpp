@@ -86,6 +86,18 @@ TEST_F(KeywordSuggestionsTest, NoSuggestionHostGivesEmptyListsWithoutACrash) {
     EXPECT_THAT(suggestRequestLines(), IsEmpty());
 }
 
+TEST_F(KeywordSuggestionsTest, ASuggestionHostWithABadCertificateIsRefusedUnlessListed) {
+    ui.config.hosts.suggest = service().host("self_signed");
+    search("连衣裙");
+    EXPECT_THAT(ui.rows("超级列表框关键词1"), IsEmpty());
+    EXPECT_THAT(service().requests("self_signed"), IsEmpty());
+
+    ui.program.network().lenientHosts = {service().host("self_signed")};
+    search("连衣裙");
+    ASSERT_EQ(service().requests("self_signed").size(), 1u);
+    EXPECT_THAT(service().requests("self_signed")[0].requestLine, ::testing::StartsWith("GET /sug?code=utf-8&q="));
+}
+
 TEST_F(KeywordSuggestionsTest, OlderWorkersNeverOverwriteTheNewestTags) {
     {
         // Hold every worker back until all four searches have started, so that they run in

@@ -10,6 +10,8 @@
 #include "text/code_page.h"
 #include "net/fetch_object.h"
 #include "net/fetch_winhttp.h"
+#include "net/http_exchange.h"
+#include "net/read_url.h"
 #include "net/worker_stop.h"
 #include "tests/support/double_process.h"
 #include "tests/support/wait_until.h"
@@ -74,7 +76,7 @@ TEST_F(FetchUrlInetTest, CookieTextsBecomeOneCookieLine) {
 
 TEST_F(FetchUrlInetTest, APostSendsTheBodyAsGbkAndLeavesItInBodyBytes) {
     InetOptions options;
-    options.method = 1;
+    options.method = HttpMethod::Post;
     options.body = "abc";
     const InetResult ascii = fetch(service().url("maker", "/t/echo-body"), options);
     EXPECT_EQ(ascii.body, "abc");
@@ -89,8 +91,8 @@ TEST_F(FetchUrlInetTest, APostSendsTheBodyAsGbkAndLeavesItInBodyBytes) {
     EXPECT_THAT(service().requests("maker").back().headerLines,
                 Not(Contains("Content-Type: application/x-www-form-urlencoded")));
 
-    // A GET sends no body at all; method 8 is a GET.
-    options.method = 8;
+    // A GET sends no body at all.
+    options.method = HttpMethod::Get;
     fetch(service().url("maker", "/t/echo-body"), options);
     EXPECT_EQ(service().requests("maker").back().requestLine, "GET /t/echo-body HTTP/1.1");
     EXPECT_EQ(service().requests("maker").back().body, "");
@@ -145,6 +147,23 @@ TEST_F(FetchUrlInetTest, EveryRoutineAnswersAnAddressWithAnEmptyHostWithNothing)
         EXPECT_EQ(winHttp.text, "") << url;
         EXPECT_EQ(winHttp.statusText, "701 解析URL地址失败!") << url;
     }
+    EXPECT_TRUE(service().requests().empty());
+}
+
+TEST_F(FetchUrlInetTest, EveryRoutineRefusesAnAddressPast8KiBWithoutSendingIt) {
+    const std::string start = service().url("search", "/t/echo?q=");
+    const std::string longest = start + std::string(kAddressLimit - start.size(), 'a');
+    EXPECT_EQ(fetch(longest).body, "ok");
+    ASSERT_EQ(service().requests().size(), 1u) << "8 KiB itself still goes out";
+
+    service().clearRequests();
+    const std::string tooLong = longest + "a";
+    EXPECT_EQ(fetch(tooLong).body, "");
+    EXPECT_EQ(fetchUrlObject(tooLong, {}, service().environment()).body, "");
+    const WinHttpResult winHttp = fetchUrlWinHttp(tooLong, {}, service().environment());
+    EXPECT_EQ(winHttp.statusText, "711 发送请求失败!");
+    EXPECT_EQ(winHttp.responseHeaders, "");
+    EXPECT_EQ(readUrl(tooLong, service().environment()), "");
     EXPECT_TRUE(service().requests().empty());
 }
 

@@ -42,7 +42,7 @@ TEST_F(FetchUrlObjectTest, AServiceHeaderSetGoesOutUnchangedAndSplitAtTheFirstCo
                                 "\r\nUser-Agent: Chrome/67\r\nContent-Type: application/x-www-form-urlencoded; charset=UTF-8"
                                 "\r\nReferer: https://" + host + "/credit2\r\nAccept-Language: zh-CN,zh;q=0.9\r\n\r\n";
     ObjectOptions options;
-    options.method = 1;
+    options.method = HttpMethod::Post;
     options.body = "account=x";
     options.headers = headers;
     options.cookies = "k=v";
@@ -70,11 +70,12 @@ TEST_F(FetchUrlObjectTest, AHeaderSetTwiceByNameKeepsTheLastValue) {
     EXPECT_THAT(lines, Not(Contains(HasSubstr("No colon"))));
 }
 
-TEST_F(FetchUrlObjectTest, MethodNumbersOutOfRangeGet) {
+TEST_F(FetchUrlObjectTest, AMethodOutsideTheListGets) {
+    // What a cast from stored data could make of a number past the list.
     for (const int method : {9, -2}) {
         service().clearRequests();
         ObjectOptions options;
-        options.method = method;
+        options.method = static_cast<HttpMethod>(method);
         fetch(service().url("search", "/t/echo"), options);
         EXPECT_EQ(onlyRequest("search").requestLine, "GET /t/echo HTTP/1.1");
     }
@@ -82,7 +83,7 @@ TEST_F(FetchUrlObjectTest, MethodNumbersOutOfRangeGet) {
 
 TEST_F(FetchUrlObjectTest, BodyBytesWinOverTheTextBody) {
     ObjectOptions options;
-    options.method = 3;
+    options.method = HttpMethod::Put;
     options.body = "text";
     options.bodyBytes = std::string("b\0y", 3);
     EXPECT_EQ(fetch(service().url("search", "/t/echo-body"), options).body, std::string("b\0y", 3));
@@ -117,12 +118,37 @@ TEST_F(FetchUrlObjectTest, AFailureLeavesEverythingEmptyButStillTidiesTheCookies
     EXPECT_EQ(result.cookies, "a=1; b=xy");
 }
 
-TEST_F(FetchUrlObjectTest, AnyCertificateIsAccepted) {
+TEST_F(FetchUrlObjectTest, ABadCertificateFailsTheSend) {
     for (const std::string site : {"self_signed", "expired", "mismatched"}) {
-        const ObjectResult result = fetchUrlObject(service().url(site, "/t/echo"));  // no extra authority either
-        EXPECT_EQ(result.body, "ok") << site;
-        EXPECT_EQ(result.status, 200) << site;
+        const ObjectResult result = fetch(service().url(site, "/t/echo"));
+        EXPECT_EQ(result.body, "") << site;
+        EXPECT_EQ(result.status, 0) << site;
     }
+    EXPECT_EQ(fetch(service().url("search", "/t/echo")).body, "ok");
+    // Without the sandbox's authority even the double's good certificate is unknown.
+    EXPECT_EQ(fetchUrlObject(service().url("search", "/t/echo")).body, "");
+    EXPECT_TRUE(service().requests("self_signed").empty());
+    EXPECT_EQ(service().requests("search").size(), 1u);
+}
+
+TEST_F(FetchUrlObjectTest, AListedHostAndPortKeepsAnyCertificate) {
+    const std::string mismatched = service().host("mismatched");
+    const std::string mismatchedPort = mismatched.substr(mismatched.find(':') + 1);
+    RequestEnvironment lenient = service().environment();
+    lenient.lenientHosts = {service().host("self_signed"), "LOCALHOST:" + mismatchedPort};
+    EXPECT_EQ(fetchUrlObject(service().url("self_signed", "/t/echo"), {}, lenient).body, "ok");
+    EXPECT_EQ(fetchUrlObject(service().url("expired", "/t/echo"), {}, lenient).body, "") << "a port not listed";
+    EXPECT_EQ(fetchUrlObject("https://localhost:" + mismatchedPort + "/t/echo", {}, lenient).body, "ok");
+    EXPECT_EQ(fetchUrlObject(service().url("mismatched", "/t/echo"), {}, lenient).body, "") << "a host not listed";
+
+    // Within the listed host a redirect is followed; out of it to another unchecked host it is not.
+    const std::string home = service().url("self_signed", "/t/redirect?to=/t/echo");
+    EXPECT_EQ(fetchUrlObject(home, {}, lenient).body, "ok");
+    service().clearRequests();
+    const std::string away = service().url("self_signed", "/t/redirect?to=" + service().url("expired", "/t/echo"));
+    EXPECT_EQ(fetchUrlObject(away, {}, lenient).body, "");
+    EXPECT_EQ(service().requests("self_signed").size(), 1u);
+    EXPECT_TRUE(service().requests("expired").empty());
 }
 
 TEST_F(FetchUrlObjectTest, ErrorStatusesAndRedirects) {

@@ -59,7 +59,7 @@ TEST_F(FetchUrlWinHttpTest, CallerLinesKeepDefaultsOutByMarkerLetterCaseRules) {
 
     service().clearRequests();
     WinHttpOptions post;
-    post.method = 1;
+    post.method = HttpMethod::Post;
     post.body = "a=1";
     post.headers = "content-type: text/plain";
     fetch(service().url("search", "/t/echo-body"), post);
@@ -72,17 +72,21 @@ TEST_F(FetchUrlWinHttpTest, CallerLinesKeepDefaultsOutByMarkerLetterCaseRules) {
     EXPECT_EQ(request.body, "a=1");
 }
 
-TEST_F(FetchUrlWinHttpTest, MethodNumbersPickTheVerbAndUnknownOnesGet) {
-    const std::vector<std::pair<int, std::string>> cases = {
-        {0, "GET"}, {1, "POST"}, {2, "HEAD"}, {3, "PUT"}, {5, "DELETE"}, {9, "GET"}, {-1, "GET"}};
+TEST_F(FetchUrlWinHttpTest, MethodsPickTheVerbAndUnknownOnesGet) {
+    // The last two are what a cast from stored data could make of a number past the list.
+    const std::vector<std::pair<HttpMethod, std::string>> cases = {
+        {HttpMethod::Get, "GET"},       {HttpMethod::Post, "POST"},         {HttpMethod::Head, "HEAD"},
+        {HttpMethod::Put, "PUT"},       {HttpMethod::Delete, "DELETE"},     {HttpMethod::Options, "OPTIONS"},
+        {static_cast<HttpMethod>(9), "GET"}, {static_cast<HttpMethod>(-1), "GET"}};
     for (const auto& [method, verb] : cases) {
         service().clearRequests();
         WinHttpOptions options;
         options.method = method;
         const WinHttpResult result = fetch(service().url("search", "/t/echo"), options);
-        EXPECT_EQ(onlyRequest("search").requestLine, verb + " /t/echo HTTP/1.1") << "method " << method;
-        EXPECT_EQ(result.statusText, "200 OK") << "method " << method;
-        EXPECT_EQ(result.text, verb == "HEAD" ? "" : "ok") << "method " << method;
+        const int number = static_cast<int>(method);
+        EXPECT_EQ(onlyRequest("search").requestLine, verb + " /t/echo HTTP/1.1") << "method " << number;
+        EXPECT_EQ(result.statusText, "200 OK") << "method " << number;
+        EXPECT_EQ(result.text, verb == "HEAD" ? "" : "ok") << "method " << number;
     }
 }
 

@@ -35,6 +35,7 @@ maker = "maker.example.com:8080"
 ip_lookup = "ip.example.com"
 [tls]
 ca_file = "certs/ca.pem"
+lenient_hosts = ["Self.Example.com:8443", "[::1]:443"]
 [review]
 token = "120%23abc"
 [database]
@@ -61,6 +62,7 @@ dir = "/srv/out"
     EXPECT_EQ(config.hosts.maker, "maker.example.com:8080");
     EXPECT_EQ(config.hosts.ipLookup, "ip.example.com");
     EXPECT_EQ(config.tls.caFile, "/etc/q/certs/ca.pem");  // relative to the file's folder
+    EXPECT_EQ(config.tls.lenientHosts, (std::vector<std::string>{"Self.Example.com:8443", "[::1]:443"}));
     EXPECT_EQ(config.review.token, "120%23abc");
     EXPECT_EQ(config.database.host, "db.example.com");
     EXPECT_EQ(config.database.port, 3307);
@@ -102,6 +104,12 @@ TEST(ConfigTest, AMalformedFileIsRefusedNamingFileLineAndKey) {
         {"[database]\nconnect_timeout_s = 0\n", ":2:", "database.connect_timeout_s"},  // out of range
         {"hosts = 1\n", ":1:", "hosts"},                                               // not a table
         {"[review]\ntoken = 5\n", ":2:", "review.token"},
+        {"[tls]\nlenient_hosts = \"a.com:443\"\n", ":2:", "tls.lenient_hosts"},       // not an array
+        {"[tls]\nlenient_hosts = [\n  \"a.com:443\",\n  \"b.com\"\n]\n", ":4:", "tls.lenient_hosts"},  // no port
+        {"[tls]\nlenient_hosts = [\"[::1]\"]\n", ":2:", "tls.lenient_hosts"},
+        {"[tls]\nlenient_hosts = [\"https://a.com:443\"]\n", ":2:", "tls.lenient_hosts"},
+        {"[tls]\nlenient_hosts = [\"a.com:0\"]\n", ":2:", "tls.lenient_hosts"},
+        {"[tls]\nlenient_hosts = [443]\n", ":2:", "tls.lenient_hosts"},
     };
     for (const Refusal& refusal : cases) {
         const ConfigLoad load = parse(refusal.text);

@@ -133,7 +133,9 @@ void expectStoppedWorkerWritesNothing(Controls& controls, const FrontEndProbe& p
     EXPECT_FALSE(wroteAfterStop->load());
     EXPECT_EQ(controls.getText(label), "started");
     EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_FALSE(controls.stopWorker(worker)) << "an ended worker";
+    // The worker's frame has ended; the pool notes its end a moment later.
+    EXPECT_TRUE(probe.waitFor([&] { return !controls.stopWorker(worker); }, std::chrono::seconds(10)))
+        << "an ended worker is not stopped again";
     EXPECT_FALSE(controls.stopWorker(0));
 }
 

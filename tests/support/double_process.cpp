@@ -182,7 +182,7 @@ std::vector<SeenRequest> DoubleProcess::requests(std::string_view site) const {
 void DoubleProcess::clearRequests() const { control("DELETE", "/__double/requests"); }
 
 void DoubleProcess::setFault(std::string_view path, std::string_view kind, const FaultOptions& options) const {
-    std::string query = "/__double/fault?path=" + urlEncode(path, true, true) + "&kind=" + std::string(kind);
+    std::string query = "/__double/fault?path=" + urlEncode(path, Charset::Utf8, SafeBytes::Keep) + "&kind=" + std::string(kind);
     if (!options.site.empty()) query += "&site=" + options.site;
     if (options.milliseconds) query += "&ms=" + std::to_string(options.milliseconds);
     if (options.status) query += "&status=" + std::to_string(options.status);

@@ -9,29 +9,29 @@ struct BetweenCase {
     const char* name;
     std::string_view text, left, right;
     int start;
-    bool ignoreCase;
+    LetterCase letterCase;
     std::string_view expected;
 };
 
 TEST(TextBetween, CutsTheTextBetweenMarkers) {
     const BetweenCase cases[] = {
-        {"quote markers on both sides", "x\"y\"z", "#引号", "#引号", 1, false, "y"},
-        {"first left, next right", "a[1]b[2]", "[", "]", 1, false, "1"},
-        {"left missing", "abc", "q", "c", 1, false, ""},
-        {"right missing after left", "abc", "b", "a", 1, false, ""},
-        {"empty right", "abc", "a", "", 1, false, ""},
-        {"empty left matches at the start", "abc", "", "c", 1, false, "ab"},
-        {"start skips an earlier left", "a[1]b[2]", "[", "]", 4, false, "2"},
-        {"start below 1 counts as 1", "a[1]", "[", "]", -5, false, "1"},
-        {"start past the end", "a[1]", "[", "]", 99, false, ""},
-        {"case matters by default", "<TITLE>x</TITLE>", "<title>", "</title>", 1, false, ""},
-        {"case ignored when asked", "<TITLE>x</TITLE>", "<title>", "</title>", 1, true, "x"},
-        {"Chinese markers", "名称：连衣裙；价格", "名称：", "；", 1, false, "连衣裙"},
-        {"adjacent markers give empty", "ab", "a", "b", 1, false, ""},
+        {"quote markers on both sides", "x\"y\"z", "#引号", "#引号", 1, LetterCase::Exact, "y"},
+        {"first left, next right", "a[1]b[2]", "[", "]", 1, LetterCase::Exact, "1"},
+        {"left missing", "abc", "q", "c", 1, LetterCase::Exact, ""},
+        {"right missing after left", "abc", "b", "a", 1, LetterCase::Exact, ""},
+        {"empty right", "abc", "a", "", 1, LetterCase::Exact, ""},
+        {"empty left matches at the start", "abc", "", "c", 1, LetterCase::Exact, "ab"},
+        {"start skips an earlier left", "a[1]b[2]", "[", "]", 4, LetterCase::Exact, "2"},
+        {"start below 1 counts as 1", "a[1]", "[", "]", -5, LetterCase::Exact, "1"},
+        {"start past the end", "a[1]", "[", "]", 99, LetterCase::Exact, ""},
+        {"case matters by default", "<TITLE>x</TITLE>", "<title>", "</title>", 1, LetterCase::Exact, ""},
+        {"case ignored when asked", "<TITLE>x</TITLE>", "<title>", "</title>", 1, LetterCase::Ignore, "x"},
+        {"Chinese markers", "名称：连衣裙；价格", "名称：", "；", 1, LetterCase::Exact, "连衣裙"},
+        {"adjacent markers give empty", "ab", "a", "b", 1, LetterCase::Exact, ""},
     };
     for (const BetweenCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(textBetween(c.text, c.left, c.right, c.start, c.ignoreCase), c.expected);
+        EXPECT_EQ(textBetween(c.text, c.left, c.right, c.start, c.letterCase), c.expected);
     }
 }
 
@@ -44,19 +44,19 @@ TEST(TextBetween, NeverMatchesInsideACharacter) {
 }
 
 TEST(FindText, IgnoringCaseFoldsOnlyAsciiLetters) {
-    EXPECT_EQ(findText("xxSET-cookie", "set-COOKIE", 0, true), 2u);
-    EXPECT_EQ(findText("Ä", "ä", 0, true), std::string_view::npos);
-    EXPECT_EQ(findText("a1A1", "a1", 1, true), 2u);
-    EXPECT_EQ(findText("ab", "abc", 0, true), std::string_view::npos);
-    EXPECT_EQ(findText("ab", "", 2, true), 2u);
-    EXPECT_EQ(findText("ab", "", 3, true), std::string_view::npos);
+    EXPECT_EQ(findText("xxSET-cookie", "set-COOKIE", 0, LetterCase::Ignore), 2u);
+    EXPECT_EQ(findText("Ä", "ä", 0, LetterCase::Ignore), std::string_view::npos);
+    EXPECT_EQ(findText("a1A1", "a1", 1, LetterCase::Ignore), 2u);
+    EXPECT_EQ(findText("ab", "abc", 0, LetterCase::Ignore), std::string_view::npos);
+    EXPECT_EQ(findText("ab", "", 2, LetterCase::Ignore), 2u);
+    EXPECT_EQ(findText("ab", "", 3, LetterCase::Ignore), std::string_view::npos);
 }
 
 TEST(TextBeforeFirstAndAfterLast, CutAtTheRightOccurrence) {
     EXPECT_EQ(textBeforeFirst("连衣裙\",\"1234567", "\","), "连衣裙");
     EXPECT_EQ(textBeforeFirst("a,b,c", ",", 3), "a,b");
     EXPECT_EQ(textBeforeFirst("a,b", ";"), "");
-    EXPECT_EQ(textBeforeFirst("aXb", "x", 1, true), "a");
+    EXPECT_EQ(textBeforeFirst("aXb", "x", 1, LetterCase::Ignore), "a");
 
     EXPECT_EQ(textAfterLast("a.b.jpg", "."), "jpg");
     EXPECT_EQ(textAfterLast("abc", "."), "");
@@ -65,7 +65,7 @@ TEST(TextBeforeFirstAndAfterLast, CutAtTheRightOccurrence) {
     EXPECT_EQ(textAfterLast("a.b.c", ".", 4), "b.c");
     EXPECT_EQ(textAfterLast("a.b.c", ".", 5), "c");
     EXPECT_EQ(textAfterLast("a.b.c", ".", 2), "");
-    EXPECT_EQ(textAfterLast("x.JPG.y", ".jpg", std::nullopt, true), ".y");
+    EXPECT_EQ(textAfterLast("x.JPG.y", ".jpg", std::nullopt, LetterCase::Ignore), ".y");
     EXPECT_EQ(textAfterLast("x.JPG.y", ".jpg"), "");
 }
 
@@ -83,10 +83,10 @@ TEST(HeaderValueAndTrimming, RemoveOnlyAsciiAndIdeographicSpaces) {
 
 TEST(ReplacePairs, ChainsPairsAndIgnoresCaseByDefault) {
     EXPECT_EQ(replacePairs("&AMP;lt; &amp; &Amp;", {{"&amp;", "&"}, {"&lt;", "<"}}), "< & &");
-    EXPECT_EQ(replaceAll("x_60X60q90.jpg", "_60x60q90.jpg", "", true), "x");
+    EXPECT_EQ(replaceAll("x_60X60q90.jpg", "_60x60q90.jpg", "", LetterCase::Ignore), "x");
 
     ReplaceOptions exact;
-    exact.caseSensitive = true;
+    exact.letterCase = LetterCase::Exact;
     EXPECT_EQ(replacePairs("aAa", {{"a", "b"}}, exact), "bAb");
 
     // Replaced text is not scanned again, and a later pair sees the earlier result.
@@ -143,7 +143,7 @@ TEST(CollectBetween, AppliesItsOptions) {
     EXPECT_EQ(collectBetween("(ab)(abc)(a)", "(", ")", shortOnly), (std::vector<std::string>{"ab", "a"}));
 
     CollectOptions exact;
-    exact.caseSensitive = true;
+    exact.letterCase = LetterCase::Exact;
     EXPECT_EQ(collectBetween("Ax. ax.", "a", "."), (std::vector<std::string>{"x", "x"}));
     EXPECT_EQ(collectBetween("Ax. ax.", "a", ".", exact), (std::vector<std::string>{"x"}));
 
