@@ -3,11 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -15,6 +10,7 @@
 #include "tests/support/controls_contract.h"
 #include "tests/support/double_process.h"
 #include "tests/support/program_run.h"
+#include "tests/support/silent_server.h"
 
 namespace qingsun::testing {
 namespace {
@@ -25,18 +21,8 @@ std::string downloadPage(const std::string& maker) {
     return "open\thttp://" + maker + "/forum.php?mod=viewthread&tid=11574&extra=page%3D1\n";
 }
 
-// A loopback port nobody listens on.
-int closedPort() {
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
+// A loopback port a server listened on a moment ago and nobody does now.
+int closedPort() { return SilentServer().port(); }
 
 class VersionCheck : public DoubleTest {
 protected:
@@ -86,14 +72,15 @@ TEST_F(VersionCheck, AnUnreachableSiteRefusesLikeAWrongVersion) {
 
 TEST_F(VersionCheck, TheMatchingVersionShowsTheWholeNotice) {
     std::ifstream file(std::string(QINGSUN_SOURCE_DIR) + "/double/data/notice.txt");
-    std::stringstream notice;
-    notice << file.rdbuf();
-    ASSERT_GT(std::count(notice.str().begin(), notice.str().end(), '\n'), 2) << "the notice has several lines";
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string notice = text.str();
+    ASSERT_GT(std::count(notice.begin(), notice.end(), '\n'), 2) << "the notice has several lines";
 
     const ProgramRun result = run(service().configFile().string());
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, notice.str() + "\n");
+    EXPECT_EQ(result.out, notice + "\n");
     const auto requests = service().requests("maker");
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].requestLine, "GET /yz/bb2.txt HTTP/1.1");
