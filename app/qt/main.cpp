@@ -16,6 +16,7 @@
 #include "app/program_options.h"
 #include "app/qt/app_font.h"
 #include "app/qt/first_paint.h"
+#include "app/qt/main_window_start.h"
 #include "app/qt/qt_controls.h"
 #include "app/qt/startup_probe.h"
 #include "app/qt/toolkit_arguments.h"
@@ -77,11 +78,7 @@ int runWindows(ToolkitArguments& arguments, Config config, RequestEnvironment ne
     const OutputPlace output = outputPlace(config);
     Program<QtControls> program(std::move(config), std::move(network), output);
     QtControls& controls = program.controls();
-    // While a handler waits for the network, the window keeps painting; input waits for the
-    // handler to return, and Esc stops its long work.
-    program.network().whileWaiting = controls.waitHook();
-    controls.createMainWindow();
-    controls.attach(program.context());
+    startMainWindow(program);
     QWidget* main = controls.window(WindowId::Main)->root;
     if (std::getenv("QINGSUN_STARTUP_PROBE")) probeStartup(main, start, std::chrono::seconds(2));
     // The start-up check runs once the first frame is on the screen, so a slow maker's site never

@@ -15,6 +15,7 @@
 #include "app/events.h"
 #include "app/program.h"
 #include "app/qt/chart_box.h"
+#include "app/qt/main_window_start.h"
 #include "app/qt/qt_controls.h"
 #include "tests/qt/qt_test_support.h"
 
@@ -28,8 +29,7 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnviro
 TEST(RankChartView, DrawsTheHandlersSettingsWithAxesLegendAndTip) {
     Program<QtControls> program(Config{}, RequestEnvironment{}, OutputPlace{{}, makeTemporaryFolder("program")});
     QtControls& controls = program.controls();
-    controls.createMainWindow();
-    controls.attach(program.context());
+    startMainWindow(program);
     const BuiltWindow* main = controls.window(WindowId::Main);
     main->root->show();
     qobject_cast<QTabWidget*>(main->find(kTabControl))->setCurrentIndex(8);

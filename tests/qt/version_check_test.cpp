@@ -11,6 +11,7 @@
 #include "app/events.h"
 #include "app/program.h"
 #include "app/qt/first_paint.h"
+#include "app/qt/main_window_start.h"
 #include "app/qt/qt_controls.h"
 #include "tests/qt/qt_test_support.h"
 #include "tests/support/silent_server.h"
@@ -33,9 +34,7 @@ TEST(VersionCheckWindow, ClosingTheWindowEndsACheckTheSiteNeverAnswers) {
                             [&](int status) { exitStatus = status; }};
     Program<QtControls> program(config, RequestEnvironment{}, OutputPlace{{}, makeTemporaryFolder("program")}, hooks);
     QtControls& controls = program.controls();
-    program.network().whileWaiting = controls.waitHook();
-    controls.createMainWindow();
-    controls.attach(program.context());
+    startMainWindow(program);
     QWidget* main = controls.window(WindowId::Main)->root;
     bool painted = false;
     onFirstPaint(main, [&] { painted = true; });

@@ -21,6 +21,7 @@
 #include "app/events.h"
 #include "app/program.h"
 #include "app/qt/app_font.h"
+#include "app/qt/main_window_start.h"
 #include "app/qt/qt_controls.h"
 #include "settings/program_config.h"
 #include "settings/request_settings.h"
@@ -126,9 +127,7 @@ int runTour(int argc, char** argv) {
     Program<QtControls> program(std::move(*load.config), std::move(network),
                                 OutputPlace{{}, folder.toStdString() + "/files"}, hooks);
     QtControls& controls = program.controls();
-    program.network().whileWaiting = controls.waitHook();
-    controls.createMainWindow();
-    controls.attach(program.context());
+    startMainWindow(program);
     controls.window(WindowId::Main)->root->show();
     controls.dispatch(WindowId::Main, "", EventKind::Created);
     for (const Step& step : steps)
