@@ -8,13 +8,10 @@ per page can be given with and without the start-up.
 Usage: bench/search_listing.py [BUILD_DIR] [RUNS]"""
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
-import tomllib
-import urllib.parse
-import urllib.request
+
+from bench_support import control, figure, listed_rows, listing_tools, start_double, timed
 
 here = os.path.dirname(os.path.abspath(__file__))
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build"))
@@ -23,71 +20,19 @@ keyword, pages = "半身裙", 50
 slow_pages, slow_ms = 5, 300
 
 
-def start_double(folder):
-    config, sites = os.path.join(folder, "config.toml"), os.path.join(folder, "sites.txt")
-    double = subprocess.Popen([os.path.join(build, "double", "qingsun-double"), "--port-base", "0",
-                               "--config-out", config, "--sites-out", sites, "--state-dir", folder],
-                              stdout=subprocess.PIPE, text=True)
-    if double.stdout.readline().strip() != "ready":
-        double.kill()
-        sys.exit("the double did not start")
-    with open(sites) as lines:
-        hosts = dict(line.split() for line in lines if line.strip())
-    return double, config, hosts
-
-
-def timed(command, env=None):
-    started = time.monotonic()
-    result = subprocess.run(command, capture_output=True, text=True, env=env, check=True)
-    return (time.monotonic() - started) * 1000, result.stdout
-
-
-def figure(output, key):
-    for line in output.splitlines():
-        name, _, value = line.partition(" ")
-        if name == key:
-            return float(value)
-    raise ValueError(f"{key} missing in {output!r}")
-
-
-def control(hosts, method, path):
-    request = urllib.request.Request(f"http://{hosts['control']}{path}", method=method, data=b"" if method == "POST" else None)
-    urllib.request.urlopen(request, timeout=10).read()
-
-
 with tempfile.TemporaryDirectory() as folder:
-    double, config, hosts = start_double(folder)
+    double, config, hosts = start_double(build, folder)
     try:
-        with open(config, "rb") as file:
-            ca_file = tomllib.load(file)["tls"]["ca_file"]
-        prefix = (f"https://{hosts['search']}/search?event_submit_do_new_search_auction=1&_input_charset=utf-8"
-                  f"&topSearch=1&atype=b&searchfrom=1&action=home%3Aredirect_app_action&from=1"
-                  f"&q={urllib.parse.quote(keyword.encode(), safe='')}&sst=1&n=20&buying=buyitnow&m=api4h5"
-                  f"&abtest=14&wlsort=14&page=")
-        def program(count):
-            return [os.path.join(build, "qingsun"), "--headless", "--config", config,
-                    "--set", f"编辑框_关键词={keyword}", "--set", f"编辑框_页数={count}", "--click", "获取",
-                    "--dump", "超级列表框_排名"]
-
-        def floor(count):
-            return [os.path.join(build, "bench", "qingsun-search-floor"), prefix, ca_file, str(count)]
-
-        def reference(count):
-            return [sys.executable, os.path.join(here, "search_reference.py"), prefix, ca_file, str(count)]
-
-        def rows_of(name, out):
-            return out.count("\n") - 1 if name == "qingsun" else figure(out, "items")
-
-        tools = {"qingsun": program, "floor": floor, "python": reference}
+        tools = listing_tools(build, config, hosts, keyword)
         full = {name: [] for name in tools}
         empty = {name: [] for name in tools}
         for _ in range(runs):  # interleaved, so that drift touches all three alike
             for name, command in tools.items():
                 ms, out = timed(command(pages))
-                assert rows_of(name, out) == pages * 20, f"{name}: the listing is incomplete"
+                assert listed_rows(name, out) == pages * 20, f"{name}: the listing is incomplete"
                 full[name].append(ms)
                 ms, out = timed(command(0))
-                assert rows_of(name, out) == 0
+                assert listed_rows(name, out) == 0
                 empty[name].append(ms)
         whole = {name: statistics.median(full[name]) / pages for name in tools}
         marginal = {name: (statistics.median(full[name]) - statistics.median(empty[name])) / pages for name in tools}

@@ -3,11 +3,14 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 
 namespace qingsun::fake {
 
@@ -32,6 +35,8 @@ bool Connection::handshake() {
     if (!ssl_) return true;
     return SSL_accept(ssl_) == 1;
 }
+
+bool Connection::resumed() const { return ssl_ && SSL_session_reused(ssl_) == 1; }
 
 long Connection::read(char* buffer, std::size_t size) {
     if (ssl_) {
@@ -74,11 +79,19 @@ void Connection::waitForPeerClose(int milliseconds) {
 }
 
 void Connection::resetAbruptly() {
-    const linger abort{1, 0};
-    setsockopt(socket_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    resetAfterSent(socket_);
     reset_ = true;
     close(socket_);
     socket_ = -1;
+}
+
+void resetAfterSent(int socket) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    int unsent = 0;
+    while (ioctl(socket, SIOCOUTQ, &unsent) == 0 && unsent > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const linger abort{1, 0};
+    setsockopt(socket, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
 }
 
 int connectTo(const std::string& host, int port) {

@@ -26,12 +26,19 @@ public:
 
     int socket() const { return socket_; }
     bool tls() const { return ssl_ != nullptr; }
+    // The TLS handshake took up an earlier session instead of a full exchange of keys.
+    bool resumed() const;
 
 private:
     int socket_;
     SSL* ssl_ = nullptr;
     bool reset_ = false;
 };
+
+// Makes the socket's close a TCP reset. A reset throws away what the socket has not handed over
+// yet, so the bytes written before it are first let through (for at most a while, should the
+// peer stop reading).
+void resetAfterSent(int socket);
 
 // Connects to host:port on loopback; -1 on failure.
 int connectTo(const std::string& host, int port);

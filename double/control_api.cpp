@@ -21,8 +21,10 @@ std::string requestsJson(const std::vector<RecordedRequest>& requests) {
     for (const RecordedRequest& request : requests) {
         if (json.size() > 1) json += ",";
         const std::size_t lineEnd = request.head.find("\r\n");
-        json += "{\"sequence\":" + std::to_string(request.sequence) + ",\"site\":" + jsonString(request.site) +
+        json += "{\"sequence\":" + std::to_string(request.sequence) +
+                ",\"connection\":" + std::to_string(request.connection) + ",\"site\":" + jsonString(request.site) +
                 ",\"port\":" + std::to_string(request.port) + ",\"tls\":" + (request.tls ? "true" : "false") +
+                ",\"tls_resumed\":" + (request.resumed ? "true" : "false") +
                 ",\"request_line\":" + jsonString(request.head.substr(0, lineEnd)) + ",\"headers\":[";
         bool first = true;
         for (std::size_t from = lineEnd + 2; lineEnd != std::string::npos && from < request.head.size();) {

@@ -25,6 +25,13 @@ std::vector<std::string> texts(const toml::node_view<const toml::node>& node) {
     return values;
 }
 
+std::vector<int> numbers(const toml::node_view<const toml::node>& node) {
+    std::vector<int> values;
+    if (const toml::array* array = node.as_array())
+        for (const toml::node& element : *array) values.push_back(element.value_or(0));
+    return values;
+}
+
 std::vector<std::pair<std::string, std::string>> pairs(const toml::node_view<const toml::node>& node) {
     std::vector<std::pair<std::string, std::string>> values;
     if (const toml::array* array = node.as_array())
@@ -86,9 +93,15 @@ bool loadDataStore(const std::filesystem::path& folder, DataStore& store, std::s
         const toml::table items = toml::parse_file((folder / current).string());
         for (const bool tmall : {false, true}) {
             forEachTable(items, tmall ? "tmall" : "taobao", [&](const toml::table& table) {
-                store.items.push_back({tmall, text(table["id"]), text(table["title"]), text(table["seller"]),
-                                       texts(table["images"]), texts(table["description_images"]),
-                                       table["reviews"].value_or(0)});
+                ItemEntry item{tmall, text(table["id"]), text(table["title"]), text(table["seller"]),
+                               texts(table["images"]), texts(table["description_images"]),
+                               table["reviews"].value_or(0)};
+                item.charset = table["charset"].value_or(std::string("gbk"));
+                item.reviewPhotos = numbers(table["review_photos"]);
+                item.reviewAside = text(table["review_aside"]);
+                item.pageCount = table["page_count"].value_or(true);
+                item.slowReviewsFrom = table["slow_reviews_from"].value_or(0);
+                store.items.push_back(std::move(item));
             });
         }
 

@@ -27,6 +27,17 @@ struct ItemEntry {
     std::vector<std::string> images;
     std::vector<std::string> descriptionImages;
     int reviews = 0;
+    // How the item page is written: "gbk" (the marketplace's own), "utf-8", or "" for GBK
+    // bytes with no charset declared at all.
+    std::string charset = "gbk";
+    // Photos per review, repeated over the reviews from review 1; empty: the default rule.
+    std::vector<int> reviewPhotos;
+    // Appended to the text of review 2, for texts that trip a careless JSONP cut.
+    std::string reviewAside;
+    // False for an item whose Tmall review answers never say how many pages there are.
+    bool pageCount = true;
+    // From this review on (0: none), photos are slow images.
+    int slowReviewsFrom = 0;
 };
 
 // Members of one profile in the order the service writes them.

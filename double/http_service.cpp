@@ -13,11 +13,14 @@ constexpr int kDefaultStallMs = 60000;
 // Starts like a TLS record and holds zero bytes: no client can take it for an HTTP answer.
 constexpr char kGarbage[] = "\x16\x03\xff garbage, no HTTP here\r\n\x00\x01\x02\r\n\r\n";
 
-void record(const HttpRequest& request, const SiteEndpoint& site, TrafficLog& log) {
+void record(const HttpRequest& request, const SiteEndpoint& site, const Connection& connection,
+            std::uint64_t connectionId, TrafficLog& log) {
     RecordedRequest recorded;
+    recorded.connection = connectionId;
     recorded.site = site.name;
     recorded.port = site.port;
     recorded.tls = site.tls != nullptr;
+    recorded.resumed = connection.resumed();
     recorded.head = request.head;
     recorded.bodyLength = request.body.size();
     recorded.body = request.body.substr(0, kRecordedBodyLimit);
@@ -83,13 +86,14 @@ void serveHttpConnection(int socket, const std::string& peer, const SiteEndpoint
                          TrafficLog& log) {
     Connection connection(socket, site.tls);
     if (!connection.handshake()) return;
+    const std::uint64_t connectionId = log.openConnection();
     std::string pending;
     while (true) {
         HttpRequest request;
         const ReadResult read = readRequest(connection, pending, request);
         if (read == ReadResult::Closed) return;
         if (read == ReadResult::Malformed) {
-            if (!request.head.empty()) record(request, site, log);
+            if (!request.head.empty()) record(request, site, connection, connectionId, log);
             connection.writeAll(responseHead(HttpResponse::text(400, ""), 0, true));
             return;
         }
@@ -97,7 +101,7 @@ void serveHttpConnection(int socket, const std::string& peer, const SiteEndpoint
         request.port = site.port;
         request.tls = site.tls != nullptr;
         request.peer = peer;
-        record(request, site, log);
+        record(request, site, connection, connectionId, log);
         const std::optional<Fault> fault = log.takeFault(site.name, request.path);
         HttpResponse response = handler(request);
         if (!answer(connection, request, std::move(response), fault)) return;

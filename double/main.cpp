@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -35,17 +36,19 @@ struct Arguments {
     std::filesystem::path sitesOut;
     std::filesystem::path stateFolder = std::filesystem::path(QINGSUN_DOUBLE_DATA_DIR).parent_path() / "state";
     int portBase = kDefaultPortBase;
+    std::chrono::milliseconds latency{0};
     bool dryRun = false;
     bool watchStdin = false;
 };
 
 const char* const kUsage =
     "usage: qingsun-double [--config-out FILE] [--sites-out FILE] [--port-base N] [--state-dir DIR] [--dry-run]\n"
-    "                      [--watch-stdin]\n"
+    "                      [--latency-ms N] [--watch-stdin]\n"
     "  Serves the sandbox's services on loopback until ended with SIGTERM or SIGINT; prints \"ready\"\n"
     "  once every port listens. --port-base 0 lets the system pick every port. --dry-run only writes\n"
-    "  the configuration for the given ports. --watch-stdin also ends it when its standard input\n"
-    "  closes, so a test that dies leaves no double behind.\n";
+    "  the configuration for the given ports. --latency-ms N holds every chunk each site receives or\n"
+    "  sends for N/2 ms, so that a round trip costs N ms as on a real line. --watch-stdin also ends it\n"
+    "  when its standard input closes, so a test that dies leaves no double behind.\n";
 
 bool parseArguments(int argc, char** argv, Arguments& arguments) {
     for (int i = 1; i < argc; ++i) {
@@ -63,6 +66,13 @@ bool parseArguments(int argc, char** argv, Arguments& arguments) {
             if (error != std::errc() || end != text.data() + text.size() || arguments.portBase < 0 ||
                 arguments.portBase > 65535 - 15)
                 return false;
+        } else if (option == "--latency-ms" && hasValue) {
+            const std::string_view text = argv[++i];
+            int milliseconds = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), milliseconds);
+            if (error != std::errc() || end != text.data() + text.size() || milliseconds < 0 || milliseconds > 60000)
+                return false;
+            arguments.latency = std::chrono::milliseconds(milliseconds);
         } else if (option == "--watch-stdin") {
             arguments.watchStdin = true;
         } else if (option == "--dry-run") {
@@ -171,14 +181,15 @@ int main(int argc, char** argv) {
     for (auto& [site, listener] : listeners) {
         if (std::string_view(site->name) == "proxy") {
             const int port = listener->port();
-            listener->serve([&log, port](int socket, std::string peer) { serveProxyConnection(socket, peer, port, log); });
+            listener->serve([&log, port](int socket, std::string peer) { serveProxyConnection(socket, peer, port, log); },
+                            arguments.latency);
             continue;
         }
         endpoints.push_back(std::make_unique<SiteEndpoint>(SiteEndpoint{site->name, listener->port(), contextFor(site->tls, contexts)}));
         const SiteEndpoint* endpoint = endpoints.back().get();
         listener->serve([endpoint, handler = siteHandler(site->name, context), &log](int socket, std::string peer) {
             serveHttpConnection(socket, peer, *endpoint, handler, log);
-        });
+        }, arguments.latency);
     }
     control->serve(sites);
 

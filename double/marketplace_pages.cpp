@@ -1,6 +1,8 @@
 #include "double/marketplace_pages.h"
 
 #include <charconv>
+#include <chrono>
+#include <thread>
 
 #include "data/json_text.h"
 #include "text/code_page.h"
@@ -11,7 +13,11 @@ namespace {
 
 constexpr int kItemsPerPage = 20;
 constexpr int kReviewsPerPage = 20;
-constexpr std::size_t kSearchItemSize = 1500;  // a page of 20 comes to about 30 KiB, as the real one
+constexpr std::size_t kSearchItemSize = 1500;
+// Images whose names start so are answered only after a pause, for stopping a download by hand
+// or in a test while a request is in flight.
+constexpr std::string_view kSlowImagePrefix = "slow-";
+constexpr auto kSlowImagePause = std::chrono::seconds(5);  // a page of 20 comes to about 30 KiB, as the real one
 const char* const kLocations[] = {"浙江 杭州", "广东 广州", "上海", "江苏 苏州", "福建 泉州"};
 
 int numberOf(const std::optional<std::string>& text, int fallback) {
@@ -48,15 +54,36 @@ std::string searchItem(const SearchKeyword& keyword, int page, int place, const 
     return item;
 }
 
-std::string reviewPhotoName(const std::string& itemId, int review, int photo) {
-    return "r" + itemId + "-" + std::to_string(review) + "-" + std::to_string(photo) + (review % 3 == 2 ? ".png" : ".jpg");
+// Review n of an item has the photos its data gives, repeated over the reviews; without them
+// three when n is a multiple of 3, one (PNG) when n leaves 2, else none.
+int photoCount(const ItemEntry& item, int review) {
+    if (!item.reviewPhotos.empty()) return item.reviewPhotos[(review - 1) % item.reviewPhotos.size()];
+    return review % 3 == 0 ? 3 : (review % 3 == 2 ? 1 : 0);
 }
 
-// Review n of an item has three photos when n is a multiple of 3, one when n leaves 2, else none.
-int photoCount(int review) { return review % 3 == 0 ? 3 : (review % 3 == 2 ? 1 : 0); }
+std::string reviewPhotoName(const ItemEntry& item, int review, int photo) {
+    const bool slow = item.slowReviewsFrom > 0 && review >= item.slowReviewsFrom;
+    return std::string(slow ? kSlowImagePrefix : "") + "r" + item.id + "-" + std::to_string(review) + "-" +
+           std::to_string(photo) + (review % 3 == 2 ? ".png" : ".jpg");
+}
+
+std::string reviewText(const ItemEntry& item, int review, std::string_view body) {
+    std::string text = "第" + std::to_string(review);
+    text += body;
+    if (review == 2) text += item.reviewAside;
+    return text;
+}
 
 HttpResponse gbkPage(std::string utf8Html) {
     return HttpResponse::text(200, utf8ToGbk(utf8Html), "text/html; charset=gbk");
+}
+
+// An item page in the character set its data names; the meta tag is the only place that says
+// which, as the header names none.
+HttpResponse itemPageIn(const std::string& charset, const std::string& utf8Html) {
+    const std::string meta = charset.empty() ? std::string() : "<meta charset=\"" + charset + "\">\n";
+    std::string html = "<!DOCTYPE html>\n<html><head>\n" + meta + utf8Html;
+    return HttpResponse::text(200, charset == "utf-8" ? html : utf8ToGbk(html), "text/html");
 }
 
 HttpResponse notFound() { return HttpResponse::text(404, "<html><body>404 not found</body></html>", "text/html"); }
@@ -122,8 +149,7 @@ HttpResponse itemPage(const HttpRequest& request, const PageContext& context, bo
         std::string images;
         for (const std::string& image : item->images)
             images += (images.empty() ? "\"//" : ",\"//") + staticHost + "/img/" + image + "\"";
-        html = "<!DOCTYPE html>\n<html><head>\n<meta charset=\"gbk\">\n"
-               "<meta name=\"microscope-data\" content=\"pageId=1;prototypeId=2;siteCategory=1;shopId=108;userid=" +
+        html = "<meta name=\"microscope-data\" content=\"pageId=1;prototypeId=2;siteCategory=1;shopId=108;userid=" +
                item->seller + ";\">\n<title>" + item->title + "-淘宝网</title>\n</head><body>\n"
                "<div id=\"J_Title\"><h3 class=\"tb-main-title\" data-title=\"" + item->title + "\">" + item->title +
                "</h3></div>\n<script>\nvar g_config = {\n    idata: {\n        item: {\n            id: \"" + item->id +
@@ -135,7 +161,7 @@ HttpResponse itemPage(const HttpRequest& request, const PageContext& context, bo
         std::string thumbs;
         for (const std::string& image : item->images)
             thumbs += "<li><a href=\"#\"><img src=\"//" + staticHost + "/img/" + image + "_60x60q90.jpg\" /></a></li>\n";
-        html = "<!DOCTYPE html>\n<html><head>\n<meta charset=\"gbk\">\n<title>" + item->title +
+        html = "<title>" + item->title +
                "-tmall.com天猫</title>\n</head><body>\n<div class=\"tb-booth\"><a href=\"javascript:;\">"
                "<img id=\"J_ImgBooth\" alt=\"" + item->title + "\" src=\"//" + staticHost + "/img/" +
                (item->images.empty() ? std::string("a.jpg") : item->images.front()) +
@@ -144,12 +170,16 @@ HttpResponse itemPage(const HttpRequest& request, const PageContext& context, bo
                ".htm\"},\"itemDO\":{\"itemId\":\"" + item->id + "\",\"userId\":\"" + item->seller + "\"}});</script>\n"
                "</body></html>\n";
     }
-    return gbkPage(html);
+    return itemPageIn(item->charset, html);
 }
 
 HttpResponse staticPage(const HttpRequest& request, const PageContext& context) {
     if (request.path.starts_with("/img/")) {
-        const std::string name = stripThumbnailSuffix(request.path.substr(5));
+        std::string name = stripThumbnailSuffix(request.path.substr(5));
+        if (name.starts_with(kSlowImagePrefix)) {
+            std::this_thread::sleep_for(kSlowImagePause);
+            name.erase(0, kSlowImagePrefix.size());
+        }
         const std::string* bytes = context.data.image(name);
         if (!bytes) return notFound();
         return HttpResponse::text(200, *bytes, name.ends_with(".png") ? "image/png" : "image/jpeg");
@@ -187,11 +217,11 @@ HttpResponse taobaoReviewPage(const HttpRequest& request, const PageContext& con
     for (int n = (page - 1) * kReviewsPerPage + 1, shown = 0; item && n <= total && shown < kReviewsPerPage; ++n, ++shown) {
         json += shown ? ",{" : "{";
         json += "\"rateId\":\"" + std::to_string(900000 + n) + "\",\"content\":" +
-                jsonString("第" + std::to_string(n) + "条评价：宝贝很好，物流很快，好评！") +
+                jsonString(reviewText(*item, n, "条评价：宝贝很好，物流很快，好评！")) +
                 ",\"date\":\"2021年03月07日 12:00\",\"photos\":[";
-        for (int k = 1; k <= photoCount(n); ++k)
+        for (int k = 1; k <= photoCount(*item, n); ++k)
             json += std::string(k > 1 ? "," : "") + "{\"url\":\"//" + context.sites.at("static") + "/img/" +
-                    reviewPhotoName(item->id, n, k) + "\",\"receiveId\":0}";
+                    reviewPhotoName(*item, n, k) + "\",\"receiveId\":0}";
         json += "],\"user\":{\"nick\":" + jsonString("买家" + std::to_string(n)) + "}}";
     }
     json += "],\"maxPage\":" + std::to_string(total / kReviewsPerPage + 1) + ",\"currentPageNum\":" + std::to_string(page) + "}";
@@ -204,17 +234,20 @@ HttpResponse tmallReviewPage(const HttpRequest& request, const PageContext& cont
     const int page = numberOf(request.queryValue("currentPage"), 1);
     const int total = item ? item->reviews : 0;
     const int lastPage = (total + kReviewsPerPage - 1) / kReviewsPerPage;
-    std::string json = "{\"rateDetail\":{\"rateCount\":{\"total\":" + std::to_string(total) +
-                       "},\"paginator\":{\"items\":" + std::to_string(total) + ",\"lastPage\":" +
-                       std::to_string(lastPage) + ",\"page\":" + std::to_string(page) + "},\"rateList\":[";
+    std::string json = "{\"rateDetail\":{\"rateCount\":{\"total\":" + std::to_string(total) + "},";
+    // Some answers come without their paginator, so without any page count.
+    if (!item || item->pageCount)
+        json += "\"paginator\":{\"items\":" + std::to_string(total) + ",\"lastPage\":" + std::to_string(lastPage) +
+                ",\"page\":" + std::to_string(page) + "},";
+    json += "\"rateList\":[";
     for (int n = (page - 1) * kReviewsPerPage + 1, shown = 0; item && n <= total && shown < kReviewsPerPage; ++n, ++shown) {
         json += shown ? ",{" : "{";
         json += "\"id\":\"" + std::to_string(800000 + n) + "\",\"rateContent\":" +
-                jsonString("第" + std::to_string(n) + "条天猫评价：做工精致，尺码标准。") +
+                jsonString(reviewText(*item, n, "条天猫评价：做工精致，尺码标准。")) +
                 ",\"rateDate\":\"2021-03-07 12:00:00\",\"pics\":[";
-        for (int k = 1; k <= photoCount(n); ++k)
+        for (int k = 1; k <= photoCount(*item, n); ++k)
             json += std::string(k > 1 ? "," : "") + "\"//" + context.sites.at("static") + "/img/" +
-                    reviewPhotoName(item->id, n, k) + "\"";
+                    reviewPhotoName(*item, n, k) + "\"";
         json += "],\"displayUserNick\":" + jsonString("买**" + std::to_string(n)) + "}";
     }
     json += "]}}";

@@ -64,6 +64,7 @@ void serveProxyConnection(int socket, const std::string& peer, int port, Traffic
     HttpRequest request;
     if (readRequest(client, pending, request) != ReadResult::Ok) return;
     RecordedRequest recorded;
+    recorded.connection = log.openConnection();
     recorded.site = "proxy";
     recorded.port = port;
     recorded.head = request.head;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <thread>
 
+#include "double/latency_relay.h"
+
 namespace qingsun::fake {
 
 std::unique_ptr<TcpListener> TcpListener::open(const std::string& address, int port, std::string& error) {
@@ -45,8 +47,25 @@ std::unique_ptr<TcpListener> TcpListener::open(const std::string& address, int p
 
 TcpListener::~TcpListener() { close(socket_); }
 
-void TcpListener::serve(OnConnection onConnection) {
-    std::thread([this, onConnection = std::move(onConnection)] {
+namespace {
+
+// The service runs on the far end of a loopback pair while this thread relays with the delay;
+// it is joined once both have ended.
+void serveDelayed(const TcpListener::OnConnection& onConnection, int client, const std::string& peer,
+                  std::chrono::milliseconds latency) {
+    int relayEnd = -1, serviceEnd = -1;
+    if (!loopbackPair(relayEnd, serviceEnd)) {
+        close(client);
+        return;
+    }
+    std::jthread service(onConnection, serviceEnd, peer);
+    relayWithDelay(client, relayEnd, std::chrono::duration_cast<std::chrono::microseconds>(latency) / 2);
+}
+
+}  // namespace
+
+void TcpListener::serve(OnConnection onConnection, std::chrono::milliseconds latency) {
+    std::thread([this, onConnection = std::move(onConnection), latency] {
         while (true) {
             sockaddr_storage peer{};
             socklen_t length = sizeof peer;
@@ -60,7 +79,10 @@ void TcpListener::serve(OnConnection onConnection) {
                 inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&peer)->sin6_addr, text, sizeof text);
             else
                 inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&peer)->sin_addr, text, sizeof text);
-            std::thread(onConnection, client, std::string(text)).detach();
+            if (latency.count() > 0)
+                std::thread(serveDelayed, onConnection, client, std::string(text), latency).detach();
+            else
+                std::thread(onConnection, client, std::string(text)).detach();
         }
     }).detach();
 }

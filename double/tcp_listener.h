@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,8 +18,10 @@ public:
 
     int port() const { return port_; }
     const std::string& address() const { return address_; }
-    // Starts accepting on a thread of its own; runs until the process ends.
-    void serve(OnConnection onConnection);
+    // Starts accepting on a thread of its own; runs until the process ends. With a latency,
+    // every connection reaches onConnection through a relay that delays each chunk either way by
+    // half of it, so that a round trip takes the whole latency.
+    void serve(OnConnection onConnection, std::chrono::milliseconds latency = {});
 
 private:
     TcpListener(int socket, std::string address, int port) : socket_(socket), address_(std::move(address)), port_(port) {}

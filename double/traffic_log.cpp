@@ -7,6 +7,11 @@ namespace {
 constexpr std::size_t kKeptRequests = 20000;
 }
 
+std::uint64_t TrafficLog::openConnection() {
+    std::lock_guard lock(mutex_);
+    return nextConnection_++;
+}
+
 void TrafficLog::record(RecordedRequest request) {
     std::lock_guard lock(mutex_);
     request.sequence = nextSequence_++;

@@ -11,9 +11,11 @@ namespace qingsun::fake {
 // One request as it arrived, byte for byte: tests read these to check what a client sent.
 struct RecordedRequest {
     std::uint64_t sequence = 0;
+    std::uint64_t connection = 0;  // which accepted connection carried it, numbered from 1
     std::string site;  // the site that took it ("search", "proxy", ...)
     int port = 0;
     bool tls = false;
+    bool resumed = false;  // the connection's TLS handshake resumed an earlier session
     std::string head;  // request line and header lines, each with its "\r\n"; no empty line
     std::string body;  // the first kRecordedBodyLimit bytes
     std::size_t bodyLength = 0;
@@ -47,6 +49,8 @@ struct Fault {
 // The requests seen and the faults asked for, shared by every listener's threads.
 class TrafficLog {
 public:
+    // A number for a newly accepted connection, unique across every site of this double.
+    std::uint64_t openConnection();
     void record(RecordedRequest request);
     std::vector<RecordedRequest> requests(const std::string& site = {}) const;
     void clearRequests();
@@ -60,6 +64,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<RecordedRequest> requests_;
     std::uint64_t nextSequence_ = 1;
+    std::uint64_t nextConnection_ = 1;
     std::vector<Fault> faults_;
 };
 

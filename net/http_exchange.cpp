@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "text/text_helpers.h"
+#include "net/connection_cache.h"
 #include "net/request_url.h"
 #include "net/trust_store.h"
 #include "net/worker_stop.h"
@@ -18,7 +19,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using EasyHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
-using MultiHandle = std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)>;
 using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
 // How often the waiting hook runs, and how long a worker without one may take to notice a stop.
@@ -183,7 +183,10 @@ ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironme
         return response;
     }
 
-    MultiHandle multi(curl_multi_init(), curl_multi_cleanup);
+    // A request through a proxy neither takes a kept connection nor leaves its own behind.
+    ConnectionCache* const cache = request.proxy.empty() ? environment.connections.get() : nullptr;
+    const std::string place = cache ? ConnectionCache::placeOf(request.url, request.verifyCertificates) : std::string();
+    MultiHandle multi = cache ? cache->take(place) : MultiHandle(curl_multi_init());
     EasyHandle easy(curl_easy_init(), curl_easy_cleanup);
     if (!multi || !easy) return setupFailure(ExchangeSetup::Session);
 
@@ -206,6 +209,7 @@ ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironme
     session.option(CURLOPT_XFERINFOFUNCTION, onProgress);
     session.option(CURLOPT_XFERINFODATA, &transfer);
     session.option(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    if (cache) session.option(CURLOPT_SHARE, cache->share());
     // An empty proxy name also keeps curl from taking one from the environment.
     const std::string proxyUrl = request.proxy.empty() ? std::string() : "http://" + request.proxy;
     session.option(CURLOPT_PROXY, proxyUrl.c_str());
@@ -369,6 +373,16 @@ ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironme
         response.failure = ExchangeFailure::NoResponse;
     }
     if (!gotHead) response.status = 0;
+
+    // Only a connection whose answer arrived whole is handed on; curl itself closes one the
+    // server asked to close.
+    if (cache && response.failure == ExchangeFailure::None) {
+        const char* finalUrl = nullptr;
+        curl_easy_getinfo(easy.get(), CURLINFO_EFFECTIVE_URL, &finalUrl);
+        const std::string finalPlace = finalUrl ? ConnectionCache::placeOf(finalUrl, request.verifyCertificates) : "";
+        easy.reset();
+        if (!finalPlace.empty()) cache->keep(finalPlace, std::move(multi));
+    }
     return response;
 }
 

@@ -11,8 +11,9 @@
 namespace qingsun {
 
 // The one HTTP(S) exchange under the three request routines: they differ in their defaults,
-// header sets and how they report, not in how bytes move. No state is kept between calls;
-// every call opens its own connection, and curl's cookie engine is never switched on.
+// header sets and how they report, not in how bytes move. With a connection cache in the
+// environment a call reuses a kept connection, TLS session and DNS answer; the bytes of the
+// request stay the same either way. curl's cookie engine is never switched on.
 
 inline constexpr std::size_t kBodyLimit = std::size_t{64} << 20;
 

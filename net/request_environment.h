@@ -7,6 +7,7 @@
 
 namespace qingsun {
 
+class ConnectionCache;
 class TrustStore;
 
 // What the request routines take from the program around them rather than from their caller's
@@ -30,6 +31,10 @@ struct RequestEnvironment {
     // "host:port" texts whose certificates fetchUrlObject leaves unchecked, for a service known
     // to answer with one of its own making. Every other host is checked.
     std::vector<std::string> lenientHosts;
+
+    // Connections, TLS sessions and DNS answers kept between requests. Null means every request
+    // connects afresh.
+    std::shared_ptr<ConnectionCache> connections;
 };
 
 }  // namespace qingsun

@@ -1,5 +1,8 @@
 #include "net/worker_stop.h"
 
+#include <condition_variable>
+#include <mutex>
+
 namespace qingsun {
 
 namespace {
@@ -16,6 +19,14 @@ bool currentWorkerStopped() { return threadToken.stop_requested(); }
 
 void throwIfWorkerStopped() {
     if (threadToken.stop_requested()) throw WorkerStopped{};
+}
+
+void pauseUnlessStopped(std::chrono::milliseconds pause) {
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    wake.wait_for(lock, threadToken, pause, [] { return false; });
+    throwIfWorkerStopped();
 }
 
 }  // namespace qingsun

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <stop_token>
 
 namespace qingsun {
@@ -21,5 +22,9 @@ bool currentWorkerStopped();
 
 // Throws WorkerStopped when the calling thread is a worker that has been told to stop.
 void throwIfWorkerStopped();
+
+// Waits on the calling thread without holding up the window; a worker told to stop meanwhile
+// ends the wait at once with WorkerStopped.
+void pauseUnlessStopped(std::chrono::milliseconds pause);
 
 }  // namespace qingsun

@@ -1,5 +1,6 @@
 #include "settings/request_settings.h"
 
+#include "net/connection_cache.h"
 #include "net/trust_store.h"
 
 namespace qingsun {
@@ -10,6 +11,7 @@ RequestEnvironment makeRequestEnvironment(const Config& config, std::string& err
     RequestEnvironment environment;
     environment.trust = std::move(trust.store);
     environment.lenientHosts = config.tls.lenientHosts;
+    environment.connections = std::make_shared<ConnectionCache>();
     return environment;
 }
 

@@ -8,8 +8,8 @@
 namespace qingsun {
 
 // The environment a configuration asks for: the system's CAs plus its tls.ca_file, loaded once,
-// and the hosts whose certificates go unchecked (tls.lenient_hosts).
-// A CA file that cannot be used leaves the system's alone and is described in error.
+// the hosts whose certificates go unchecked (tls.lenient_hosts) and a connection cache of its
+// own. A CA file that cannot be used leaves the system's alone and is described in error.
 RequestEnvironment makeRequestEnvironment(const Config& config, std::string& error);
 
 }  // namespace qingsun

@@ -71,6 +71,9 @@ public:
                              MessageIcon icon = MessageIcon::None) = 0;
     virtual void popupMenu(std::string_view menu) = 0;
     virtual bool setClipboardText(std::string_view text) = 0;
+    // Empties the clipboard and puts the picture on it as an image; false when the bytes are
+    // not a picture or the clipboard cannot be opened.
+    virtual bool setClipboardPicture(const Bytes& bytes) = 0;
     virtual void openUrl(std::string_view address) = 0;
     // Whether the desktop has a program to open local files with, and opening one with it.
     virtual bool canOpenFiles() = 0;

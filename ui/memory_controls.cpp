@@ -259,9 +259,30 @@ void InMemoryControls::popupMenu(std::string_view menu) {
     lastMenu_ = std::move(shown);
 }
 
+Bytes InMemoryControls::clipboardPicture() const {
+    auto lock = enter();
+    return clipboardPicture_;
+}
+
+std::optional<PictureSize> InMemoryControls::pictureSize(const Bytes& bytes) const {
+    if (!probe_ || bytes.empty()) return std::nullopt;
+    return probe_(bytes);
+}
+
 bool InMemoryControls::setClipboardText(std::string_view text) {
     auto lock = enter();
     clipboard_ = std::string(text);
+    clipboardPicture_.clear();
+    return true;
+}
+
+bool InMemoryControls::setClipboardPicture(const Bytes& bytes) {
+    // Without a probe every non-empty byte string counts as a picture.
+    const bool picture = !bytes.empty() && (!probe_ || pictureSize(bytes));
+    auto lock = enter();
+    if (!picture) return false;
+    clipboardPicture_ = bytes;
+    clipboard_.clear();
     return true;
 }
 

@@ -69,7 +69,12 @@ public:
     ControlState snapshot(ControlRef control) const;
     // The popup menu shown since the last call, if any; it is closed by taking it.
     std::optional<ShownMenu> takeShownMenu();
+    // The clipboard holds a text or a picture; taking one empties the other.
     std::string clipboardText() const;
+    Bytes clipboardPicture() const;
+    // The size of picture bytes as the picture boxes tell it; nullopt without a probe or for
+    // bytes that are not a picture.
+    std::optional<PictureSize> pictureSize(const Bytes& bytes) const;
     // The exit status asked for by exitProgram, once it was called.
     std::optional<int> exitRequested() const;
     // Whether the desktop counts as able to open local files.
@@ -101,6 +106,7 @@ public:
     void showMessage(std::string_view text, std::optional<std::string_view> title, MessageIcon icon) override;
     void popupMenu(std::string_view menu) override;
     bool setClipboardText(std::string_view text) override;
+    bool setClipboardPicture(const Bytes& bytes) override;
     void openUrl(std::string_view address) override;
     bool canOpenFiles() override;
     void openFile(std::string_view path) override;
@@ -127,6 +133,7 @@ private:
     std::optional<int> exitCode_;
     std::optional<ShownMenu> lastMenu_;
     std::string clipboard_;
+    Bytes clipboardPicture_;
     Sinks sinks_;
     PictureProbe probe_;
 };

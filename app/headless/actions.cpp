@@ -14,7 +14,7 @@ constexpr HeadlessAction kActions[] = {
     {"--window", "NAME", "open AccountReportWindow or ShopComplaintWindow; MainWindow closes it"},
     {"--wait", "", "wait until every background worker has ended"},
     {"--dump", "CONTROL[=FORMAT]", "print a control; a list as tsv (default), csv or json"},
-    {"--clipboard", "", "print the clipboard text"},
+    {"--clipboard", "", "print the clipboard text, or the size of the picture on it"},
 };
 
 }  // namespace

@@ -152,7 +152,15 @@ void HeadlessDriver::perform(const std::string& action, const std::string& argum
     } else if (action == "--wait") {
         if (!controls_.waitForWorkers(std::chrono::minutes(30))) throw Failure{"workers did not end"};
     } else if (action == "--clipboard") {
-        out_ << controls_.clipboardText() << '\n';
+        // A picture is told by its size, as a picture box is dumped.
+        const Bytes picture = controls_.clipboardPicture();
+        if (picture.empty()) {
+            out_ << controls_.clipboardText() << '\n';
+        } else {
+            out_ << "picture " << picture.size();
+            if (auto size = controls_.pictureSize(picture)) out_ << ' ' << size->width << 'x' << size->height;
+            out_ << '\n';
+        }
     } else if (action == "--dump") {
         dump(argument);
     }

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -422,6 +423,16 @@ bool QtControls::setClipboardText(std::string_view text) {
     });
 }
 
+bool QtControls::setClipboardPicture(const Bytes& bytes) {
+    return onUi<bool>([&] {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+        if (!clipboard || image.isNull()) return false;
+        clipboard->setImage(image);
+        return true;
+    });
+}
+
 void QtControls::openUrl(std::string_view address) {
     throwIfWorkerStopped();
     if (hooks_.openUrl) {
@@ -478,19 +489,27 @@ void QtControls::exitProgram() {
     QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
+// A worker's calls: the interface thread runs its events by itself, so a worker only checks for
+// its stop, or waits on its own thread; running a nested event loop for it could hand the user's
+// input to a handler that is waiting for the network.
 void QtControls::processEvents() {
-    onUi<void>([] { QCoreApplication::processEvents(); });
+    if (QThread::currentThread() != thread()) {
+        throwIfWorkerStopped();
+        return;
+    }
+    QCoreApplication::processEvents();
 }
 
 bool QtControls::waitWithEvents(int milliseconds) {
     if (milliseconds <= 0) return true;
-    const bool fromWorker = QThread::currentThread() != thread();
-    return onUi<bool>([&] {
-        QEventLoop loop;
-        QTimer::singleShot(milliseconds + 1, &loop, &QEventLoop::quit);
-        loop.exec();
-        return fromWorker || !stopRequested();
-    });
+    if (QThread::currentThread() != thread()) {
+        pauseUnlessStopped(std::chrono::milliseconds(milliseconds));
+        return true;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds + 1, &loop, &QEventLoop::quit);
+    loop.exec();
+    return !stopRequested();
 }
 
 }  // namespace qingsun

@@ -69,6 +69,7 @@ public:
     void showMessage(std::string_view text, std::optional<std::string_view> title, MessageIcon icon) override;
     void popupMenu(std::string_view menu) override;
     bool setClipboardText(std::string_view text) override;
+    bool setClipboardPicture(const Bytes& bytes) override;
     void openUrl(std::string_view address) override;
     bool canOpenFiles() override;
     void openFile(std::string_view path) override;

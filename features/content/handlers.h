@@ -14,4 +14,8 @@ void toggleImageDownload(AppContext& context);
 void toggleReviewCollection(AppContext& context);
 void clearReviewTab(AppContext& context);
 
+// The routines of the workers that 下载图片 and 开始采集 start.
+void downloadItemImages(AppContext& context);
+void collectReviews(AppContext& context);
+
 }  // namespace qingsun

@@ -1,18 +1,38 @@
 #pragma once
 
-#include <array>
+#include <chrono>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "ui/controls.h"
 
 namespace qingsun {
 
-// The item page state shared by the item-details handlers and the image download worker.
+// What the two content tabs keep between clicks: the item page and its images for the
+// item-details handlers, and the handles of the image download and review workers.
 struct ItemContentState {
-    std::string pageText;
-    std::array<Bytes, 20> images;  // slots 1 to 20 live at indexes 0 to 19
+    // Starts with twenty empty slots and grows for a page that lists more images. Slot i of the
+    // page lives at index i - 1; a fetch overwrites slots 1 to n only.
+    std::vector<Bytes> images = std::vector<Bytes>(20);
     int imageCount = 0;
-    int currentImage = 0;
+    int currentImage = 0;  // 1-based; 0 while there is nothing to show
+
+    WorkerHandle imageDownloadWorker = 0;
+    WorkerHandle reviewWorker = 0;
+
+    // The pause before a Tmall review page that came without a page count is asked for
+    // again; it doubles with each further try.
+    std::chrono::milliseconds firstReviewRetryPause{1000};
+
+    // The last item page fetched; the image download worker reads it and replaces it with
+    // the description page from its own thread.
+    std::string pageText() const;
+    void setPageText(std::string text);
+
+private:
+    mutable std::mutex pageMutex_;
+    std::string pageText_;
 };
 
 }  // namespace qingsun

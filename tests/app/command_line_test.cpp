@@ -21,13 +21,6 @@ using ::testing::StartsWith;
 // No DISPLAY, no QT_QPA_PLATFORM, no XDG_CONFIG_HOME, and a home without a configuration.
 std::vector<std::string> noDisplay() { return {"HOME=" + makeTemporaryFolder("home")}; }
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
-}
-
 struct CommandCase {
     std::vector<std::string> arguments;
     int exitCode;
@@ -91,7 +84,7 @@ TEST(CommandLine, ToolkitOptionsReachTheToolkit) {
 TEST(CommandLine, ListShowsEveryControlAndMenuAsFiveColumns) {
     const ProgramRun run = runProgram({"--headless", "--list"}, noDisplay());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::vector<std::string> rows = lines(run.out);
+    const std::vector<std::string> rows = outputLines(run.out);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0], "window\tname\tkind\ttab\ttext");
     std::set<std::string> listed;
@@ -112,7 +105,7 @@ TEST(CommandLine, ListShowsEveryControlAndMenuAsFiveColumns) {
 
     const ProgramRun one = runProgram({"--headless", "--list", "ShopComplaintWindow"}, noDisplay());
     ASSERT_EQ(one.exitCode, 0) << one.err;
-    const std::vector<std::string> oneRows = lines(one.out);
+    const std::vector<std::string> oneRows = outputLines(one.out);
     ASSERT_GT(oneRows.size(), 1u);
     for (std::size_t i = 1; i < oneRows.size(); ++i) EXPECT_THAT(oneRows[i], StartsWith("ShopComplaintWindow\t"));
 }

@@ -12,6 +12,7 @@
 #include "data/json_document.h"
 #include "text/code_page.h"
 #include "net/fetch_object.h"
+#include "net/fetch_winhttp.h"
 #include "text/text_helpers.h"
 #include "text/url_codec.h"
 #include "tests/support/double_process.h"
@@ -185,6 +186,33 @@ TEST_F(ServiceDoubleTest, TheConfigurationItWritesIsTheRepositorysProfileButForP
     EXPECT_GT(compared, 20);
     EXPECT_EQ(service().config().review.token.size(), 442u);
     for (const char c : service().config().review.token) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '%');
+}
+
+// With a latency the double relays every connection; what goes through must arrive as it would
+// without: whole bodies, kept and closed connections, resumed sessions, cut-off bodies.
+TEST_F(ServiceDoubleTest, BehindALatencyConnectionsBehaveAsWithout) {
+    const DoubleProcess slow(std::chrono::milliseconds(4));
+    const RequestEnvironment& environment = slow.environment();
+    const std::string big = slow.url("search", "/t/bytes?n=300000");
+    const WinHttpResult whole = fetchUrlWinHttp(big, {}, environment);
+    EXPECT_EQ(whole.statusText, "200 OK");
+    EXPECT_EQ(whole.responseBytes, fetchUrlWinHttp(service().url("search", "/t/bytes?n=300000"), {},
+                                                   service().environment()).responseBytes);
+
+    WinHttpOptions closing;
+    closing.headers = "Connection: close";
+    EXPECT_EQ(fetchUrlWinHttp(slow.url("search", "/t/echo"), closing, environment).text, "ok");
+    EXPECT_EQ(fetchUrlWinHttp(slow.url("search", "/t/echo"), {}, environment).text, "ok");
+    const std::vector<SeenRequest> seen = slow.requests("search");
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[1].connection, seen[0].connection) << "kept after the first answer";
+    EXPECT_NE(seen[2].connection, seen[1].connection) << "closed after the answer that asked for it";
+    EXPECT_TRUE(seen[2].resumed);
+
+    slow.setFault("/t/bytes", "reset_mid_body");
+    const WinHttpResult cut = fetchUrlWinHttp(big, {}, environment);
+    EXPECT_EQ(cut.statusText, "713 读取数据失败!");
+    EXPECT_EQ(cut.responseBytes.size(), 150000u);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <future>
 #include <thread>
 
 #include "text/code_page.h"
@@ -12,9 +11,8 @@
 #include "net/fetch_winhttp.h"
 #include "net/http_exchange.h"
 #include "net/read_url.h"
-#include "net/worker_stop.h"
 #include "tests/support/double_process.h"
-#include "tests/support/wait_until.h"
+#include "tests/support/worker_run.h"
 
 namespace qingsun {
 namespace {
@@ -123,19 +121,9 @@ TEST_F(FetchUrlInetTest, ABrokenTransferComesBackShort) {
 
 TEST_F(FetchUrlInetTest, WithoutTimeOutsAStalledRequestEndsWhenTheWorkerStops) {
     service().setFault("/t/echo", "stall", lasting(20000));
-    std::stop_source stop;
-    auto outcome = std::async(std::launch::async, [&] {
-        setCurrentStopToken(stop.get_token());
-        try {
-            fetch(service().url("maker", "/t/echo"));
-            return std::string("returned");
-        } catch (const WorkerStopped&) {
-            return std::string("stopped");
-        }
-    });
-    ASSERT_TRUE(testing::waitUntil([] { return !service().requests("maker").empty(); }));
-    stop.request_stop();
-    EXPECT_EQ(outcome.get(), "stopped");
+    EXPECT_EQ(testing::runStoppedWorker([&] { fetch(service().url("maker", "/t/echo")); },
+                                        [] { return !service().requests("maker").empty(); }),
+              testing::WorkerEnd::Stopped);
 }
 
 TEST_F(FetchUrlInetTest, EveryRoutineAnswersAnAddressWithAnEmptyHostWithNothing) {

@@ -5,15 +5,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <future>
 #include <thread>
 
 #include "text/base64.h"
 #include "text/code_page.h"
 #include "net/http_exchange.h"
-#include "net/worker_stop.h"
 #include "tests/support/double_process.h"
-#include "tests/support/wait_until.h"
+#include "tests/support/worker_run.h"
 
 namespace qingsun {
 namespace {
@@ -300,36 +298,16 @@ TEST_F(FetchUrlWinHttpTest, TheNamedProxyCarriesBothSchemesWithItsCredentials) {
 
 TEST_F(FetchUrlWinHttpTest, AStoppedWorkerEndsARequestInFlight) {
     service().setFault("/t/echo", "stall");
-    std::stop_source stop;
-    auto outcome = std::async(std::launch::async, [&] {
-        setCurrentStopToken(stop.get_token());
-        WinHttpOptions options;
-        options.timeoutSeconds = 20;  // bounds the test should the stop be missed
-        try {
-            fetch(service().url("search", "/t/echo"), options);
-            return std::string("returned");
-        } catch (const WorkerStopped&) {
-            return std::string("stopped");
-        }
-    });
-    ASSERT_TRUE(testing::waitUntil([] { return !service().requests("search").empty(); }));
-    stop.request_stop();
-    EXPECT_EQ(outcome.get(), "stopped");
+    WinHttpOptions options;
+    options.timeoutSeconds = 20;  // bounds the test should the stop be missed
+    EXPECT_EQ(testing::runStoppedWorker([&] { fetch(service().url("search", "/t/echo"), options); },
+                                        [] { return !service().requests("search").empty(); }),
+              testing::WorkerEnd::Stopped);
 }
 
 TEST_F(FetchUrlWinHttpTest, AWorkerAlreadyStoppedSendsNothing) {
-    std::stop_source stop;
-    stop.request_stop();
-    auto outcome = std::async(std::launch::async, [&] {
-        setCurrentStopToken(stop.get_token());
-        try {
-            fetch(service().url("search", "/t/echo"));
-            return false;
-        } catch (const WorkerStopped&) {
-            return true;
-        }
-    });
-    EXPECT_TRUE(outcome.get());
+    EXPECT_EQ(testing::runStoppedWorker([&] { fetch(service().url("search", "/t/echo")); }),
+              testing::WorkerEnd::Stopped);
     EXPECT_TRUE(service().requests().empty());
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -37,8 +38,12 @@ protected:
     void SetUp() override { controls.createMainWindow(); }
 
     QtControls controls{OutputPlace{{}, makeTemporaryFolder("program")}};
-    FrontEndProbe probe{pumpUntil, [this](std::string_view menu) {
-                            return capturePopup([&] { controls.popupMenu(menu); });
+    FrontEndProbe probe{pumpUntil,
+                        [this](std::string_view menu) { return capturePopup([&] { controls.popupMenu(menu); }); },
+                        []() -> std::optional<std::pair<int, int>> {
+                            const QImage image = QGuiApplication::clipboard()->image();
+                            if (image.isNull()) return std::nullopt;
+                            return std::pair{image.width(), image.height()};
                         }};
 };
 
@@ -56,9 +61,13 @@ TEST_F(QtControlsTest, MenuShowsOnlyVisibleItems) { expectMenuShowsOnlyVisibleIt
 
 TEST_F(QtControlsTest, FilesAndFolders) { expectFilesAndFolders(controls); }
 
+TEST_F(QtControlsTest, ClipboardTakesPictures) { expectClipboardTakesPictures(controls, probe); }
+
 TEST_F(QtControlsTest, StoppedWorkerWritesNothing) { expectStoppedWorkerWritesNothing(controls, probe); }
 
 TEST_F(QtControlsTest, StopAbortsRequestInFlight) { expectStopAbortsRequestInFlight(controls, probe); }
+
+TEST_F(QtControlsTest, StopEndsAWorkersWait) { expectStopEndsAWorkersWait(controls, probe); }
 
 TEST_F(QtControlsTest, UnknownControlFails) {
     expectUnknownControlFails(controls);

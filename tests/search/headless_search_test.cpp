@@ -8,8 +8,7 @@
 #include <sstream>
 
 #include "tests/support/controls_contract.h"
-#include "tests/support/double_process.h"
-#include "tests/support/program_run.h"
+#include "tests/support/headless_double_test.h"
 
 namespace qingsun::testing {
 namespace {
@@ -17,43 +16,13 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
-}
-
-class HeadlessSearchTest : public DoubleTest {
-protected:
-    void SetUp() override {
-        DoubleTest::SetUp();
-        // The double's configuration with the output folder moved out of the build tree.
-        outputFolder = makeTemporaryFolder("output");
-        std::ifstream in(service().configFile());
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string config = text.str();
-        const std::string empty = "dir = \"\"";
-        config.replace(config.find(empty), empty.size(), "dir = \"" + outputFolder + "\"");
-        configFile = makeTemporaryFolder("config") + "/config.toml";
-        std::ofstream(configFile) << config;
-    }
-
-    ProgramRun run(std::vector<std::string> actions) {
-        actions.insert(actions.begin(), {"--headless", "--config", configFile});
-        return runProgram(actions);
-    }
-
-    std::string outputFolder;
-    std::string configFile;
-};
+using HeadlessSearchTest = HeadlessDoubleTest;
 
 TEST_F(HeadlessSearchTest, TwoPagesListFortyNumberedRows) {
     const auto result = run({"--set", "编辑框_关键词=连衣裙", "--set", "编辑框_页数=2", "--click", "获取", "--dump",
                              "超级列表框_排名"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const auto rows = lines(result.out);
+    const auto rows = outputLines(result.out);
     ASSERT_EQ(rows.size(), 41u);
     EXPECT_EQ(rows[0], "排名\t标题\t销量\t累计评价\t店铺名称\t店铺类型\t一口价\t折后价\t商品ID\t发货地点");
     for (int n = 1; n <= 40; ++n) EXPECT_THAT(rows[n], StartsWith(std::to_string(n) + "\t"));

@@ -40,6 +40,16 @@ TEST_F(KeywordRankingTest, TwoPagesGiveFortyRowsNumberedOnAcrossPages) {
                             "&searchfrom=1&action=home%3Aredirect_app_action&from=1&q=%E8%BF%9E%E8%A1%A3%E8%A3%99"
                             "&sst=1&n=20&buying=buyitnow&m=api4h5&abtest=14&wlsort=14&page=1 HTTP/1.1",
                             ::testing::EndsWith("&page=2 HTTP/1.1")));
+    // Both pages travel on one kept connection, each with the same browser header set.
+    const std::vector<SeenRequest> seen = service().requests("search");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].connection, seen[0].connection);
+    for (const SeenRequest& request : seen)
+        EXPECT_THAT(request.headerLines,
+                    ElementsAre("Host: " + service().host("search"),
+                                "User-Agent: Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)",
+                                "Accept: text/html, application/xhtml+xml, */*", "Accept-Encoding: gbk, GB2312",
+                                "Accept-Language: zh-cn", "Cache-Control: no-cache"));
 }
 
 TEST_F(KeywordRankingTest, PageCountIsTheLeadingNumberWithFullWidthFormsAndNoMessage) {

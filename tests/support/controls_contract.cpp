@@ -109,6 +109,33 @@ void expectFilesAndFolders(Controls& controls) {
     EXPECT_NE(controls.programDirectory().back(), '/');
 }
 
+Bytes samplePng() {
+    std::ifstream in(std::filesystem::path(QINGSUN_SOURCE_DIR) / "double/data/images/a.png", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::optional<std::pair<int, int>> pngSize(const Bytes& bytes) {
+    // The signature, then the IHDR chunk with width and height as big-endian words.
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return std::nullopt;
+    auto word = [&](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = 0; i < 4; ++i) value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    return std::pair{word(16), word(20)};
+}
+
+void expectClipboardTakesPictures(Controls& controls, const FrontEndProbe& probe) {
+    const Bytes png = samplePng();
+    ASSERT_EQ(pngSize(png), (std::pair{40, 40}));
+    EXPECT_TRUE(controls.setClipboardPicture(png));
+    EXPECT_EQ(probe.clipboardPictureSize(), (std::pair{40, 40}));
+    EXPECT_FALSE(controls.setClipboardPicture("no picture at all"));
+    EXPECT_FALSE(controls.setClipboardPicture(""));
+    EXPECT_TRUE(controls.setClipboardText("标题"));
+    EXPECT_EQ(probe.clipboardPictureSize(), std::nullopt) << "a text takes the picture's place";
+}
+
 void expectStoppedWorkerWritesNothing(Controls& controls, const FrontEndProbe& probe) {
     const ControlRef label = mainControl("进度");
     const std::string file = makeTemporaryFolder("stop") + "/after-stop.txt";
@@ -161,6 +188,24 @@ void expectStopAbortsRequestInFlight(Controls& controls, const FrontEndProbe& pr
     ASSERT_TRUE(probe.waitFor([&] { return server.accepted() > 0; }, std::chrono::seconds(10)));
     EXPECT_TRUE(controls.stopWorker(worker));
     // The request would wait for a minute; the stop ends it long before.
+    ASSERT_TRUE(probe.waitFor([&] { return ended->load(); }, std::chrono::seconds(20)));
+    EXPECT_FALSE(returned->load());
+}
+
+void expectStopEndsAWorkersWait(Controls& controls, const FrontEndProbe& probe) {
+    const ControlRef label = mainControl("进度");
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    auto returned = std::make_shared<std::atomic<bool>>(false);
+    WorkerHandle worker = controls.startWorker("contract", [&controls, label, ended, returned] {
+        EndMark mark{ended};
+        controls.processEvents();
+        controls.setText(label, "waiting");
+        controls.waitWithEvents(60'000);
+        returned->store(true);
+    });
+    ASSERT_TRUE(probe.waitFor([&] { return controls.getText(label) == "waiting"; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(controls.stopWorker(worker));
+    // The wait would last a minute; the stop ends it long before.
     ASSERT_TRUE(probe.waitFor([&] { return ended->load(); }, std::chrono::seconds(20)));
     EXPECT_FALSE(returned->load());
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct FrontEndProbe {
     std::function<bool(const std::function<bool()>& condition, std::chrono::milliseconds timeout)> waitFor;
     // Shows the popup menu as a right click would and returns the items listed in it.
     std::function<std::vector<std::string>(std::string_view menu)> shownMenuItems;
+    // Width and height of the picture on the clipboard; nullopt when it holds none.
+    std::function<std::optional<std::pair<int, int>>()> clipboardPictureSize;
 };
 
 // Behaviour that both implementations of Controls share; each front end's tests call these.
@@ -22,10 +25,18 @@ void expectStartState(Controls& controls);
 void expectListOperations(Controls& controls);
 void expectMenuShowsOnlyVisibleItems(Controls& controls, const FrontEndProbe& probe);
 void expectFilesAndFolders(Controls& controls);
+// A picture goes on the clipboard as an image; bytes that are no picture are refused.
+void expectClipboardTakesPictures(Controls& controls, const FrontEndProbe& probe);
 void expectStoppedWorkerWritesNothing(Controls& controls, const FrontEndProbe& probe);
 void expectStopAbortsRequestInFlight(Controls& controls, const FrontEndProbe& probe);
+// A worker's long wait ends with its stop, not when the wait is over.
+void expectStopEndsAWorkersWait(Controls& controls, const FrontEndProbe& probe);
 // A name the window's catalogue lacks fails loudly (UnknownControl), never silently.
 void expectUnknownControlFails(Controls& controls);
+
+// A small PNG picture of the double's data (40 × 40), and the size its header gives.
+Bytes samplePng();
+std::optional<std::pair<int, int>> pngSize(const Bytes& bytes);
 
 // A fresh empty folder under the build tree's temporary area.
 std::string makeTemporaryFolder(const std::string& label);

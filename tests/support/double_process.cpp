@@ -58,7 +58,7 @@ bool waitForReady(int output) {
 
 }  // namespace
 
-DoubleProcess::DoubleProcess() {
+DoubleProcess::DoubleProcess(std::chrono::milliseconds latency) {
     const char* program = std::getenv("QINGSUN_DOUBLE");
     if (!program || !*program) program = QINGSUN_DOUBLE_PATH;
     if (!*program) throw std::runtime_error("QINGSUN_DOUBLE names no qingsun-double program");
@@ -69,6 +69,7 @@ DoubleProcess::DoubleProcess() {
     const std::string sitesFile = (folder_ / "sites.txt").string();
     const std::string stateFolder = (folder_ / "state").string();
     const std::string configFile = configFile_.string();
+    const std::string latencyMs = std::to_string(latency.count());
 
     // The double reads our end of the lifeline until it closes, which happens however this
     // process ends, so a crashed test leaves no double behind.
@@ -81,7 +82,8 @@ DoubleProcess::DoubleProcess() {
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, lifeline[0], STDIN_FILENO);
     const char* arguments[] = {program, "--port-base", "0", "--state-dir", stateFolder.c_str(), "--config-out",
-                               configFile.c_str(), "--sites-out", sitesFile.c_str(), "--watch-stdin", nullptr};
+                               configFile.c_str(), "--sites-out", sitesFile.c_str(), "--latency-ms", latencyMs.c_str(),
+                               "--watch-stdin", nullptr};
     const int spawned = posix_spawn(&pid_, program, &actions, nullptr, const_cast<char* const*>(arguments), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
@@ -158,10 +160,14 @@ std::vector<SeenRequest> DoubleProcess::requests(std::string_view site) const {
         SeenRequest request;
         std::string_view site, head64, body64;
         int64_t port = 0;
-        bool tls = false;
-        if (element["site"].get(site) || element["port"].get(port) || element["tls"].get(tls) ||
+        uint64_t connection = 0;
+        bool tls = false, resumed = false;
+        if (element["connection"].get(connection) || element["site"].get(site) || element["port"].get(port) ||
+            element["tls"].get(tls) || element["tls_resumed"].get(resumed) ||
             element["head_base64"].get(head64) || element["body_base64"].get(body64))
             throw std::runtime_error("the double's request log lacks a member");
+        request.connection = connection;
+        request.resumed = resumed;
         request.site = std::string(site);
         request.port = static_cast<int>(port);
         request.tls = tls;

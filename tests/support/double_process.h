@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,9 +19,11 @@ namespace qingsun {
 
 // One request as the double received it.
 struct SeenRequest {
+    std::uint64_t connection = 0;  // the double's number for the connection that carried it
     std::string site;
     int port = 0;
     bool tls = false;
+    bool resumed = false;  // that connection's TLS handshake resumed an earlier session
     std::string requestLine;               // "GET /x HTTP/1.1"
     std::vector<std::string> headerLines;  // in the order sent, without "\r\n"
     std::string body;
@@ -45,7 +49,8 @@ inline FaultOptions lasting(int milliseconds) {
 // destruction. Throws std::runtime_error when it cannot be started.
 class DoubleProcess {
 public:
-    DoubleProcess();
+    // A latency above zero makes every round trip to the double's sites take that long.
+    explicit DoubleProcess(std::chrono::milliseconds latency = {});
     ~DoubleProcess();
     DoubleProcess(const DoubleProcess&) = delete;
     DoubleProcess& operator=(const DoubleProcess&) = delete;

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -85,6 +86,13 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::vect
     for (const std::string& entry : environment) entries.push_back(const_cast<char*>(entry.c_str()));
     entries.push_back(nullptr);
     return spawnAndCollect(arguments, entries.data());
+}
+
+std::vector<std::string> outputLines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
 }
 
 }  // namespace qingsun::testing

@@ -11,6 +11,9 @@ struct ProgramRun {
     std::string err;
 };
 
+// A program's output split into lines, without their line breaks.
+std::vector<std::string> outputLines(const std::string& text);
+
 // Runs the built qingsun program (or $QINGSUN_PROGRAM) with the arguments and collects
 // its exit status and both output streams.
 ProgramRun runProgram(const std::vector<std::string>& arguments);

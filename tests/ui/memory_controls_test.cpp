@@ -13,7 +13,12 @@ using testing::FrontEndProbe;
 
 class InMemoryControlsTest : public ::testing::Test {
 protected:
-    InMemoryControls controls{OutputPlace{{}, testing::makeTemporaryFolder("program")}};
+    // Pictures are told by their PNG header, as far as these tests need.
+    InMemoryControls controls{OutputPlace{{}, testing::makeTemporaryFolder("program")}, {},
+                              [](const Bytes& bytes) -> std::optional<PictureSize> {
+                                  if (auto size = testing::pngSize(bytes)) return PictureSize{size->first, size->second};
+                                  return std::nullopt;
+                              }};
     FrontEndProbe probe{
         [](const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
             return testing::waitUntil(condition, timeout);
@@ -21,6 +26,11 @@ protected:
         [this](std::string_view menu) {
             controls.popupMenu(menu);
             return controls.takeShownMenu()->items;
+        },
+        [this]() -> std::optional<std::pair<int, int>> {
+            const Bytes picture = controls.clipboardPicture();
+            if (picture.empty()) return std::nullopt;
+            return testing::pngSize(picture);
         }};
 };
 
@@ -41,9 +51,13 @@ TEST_F(InMemoryControlsTest, MenuShowsOnlyVisibleItems) { testing::expectMenuSho
 
 TEST_F(InMemoryControlsTest, FilesAndFolders) { testing::expectFilesAndFolders(controls); }
 
+TEST_F(InMemoryControlsTest, ClipboardTakesPictures) { testing::expectClipboardTakesPictures(controls, probe); }
+
 TEST_F(InMemoryControlsTest, StoppedWorkerWritesNothing) { testing::expectStoppedWorkerWritesNothing(controls, probe); }
 
 TEST_F(InMemoryControlsTest, StopAbortsRequestInFlight) { testing::expectStopAbortsRequestInFlight(controls, probe); }
+
+TEST_F(InMemoryControlsTest, StopEndsAWorkersWait) { testing::expectStopEndsAWorkersWait(controls, probe); }
 
 TEST_F(InMemoryControlsTest, UnknownControlFails) { testing::expectUnknownControlFails(controls); }
 

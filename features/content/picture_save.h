@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/context.h"
+
+namespace qingsun {
+
+// Fetches a picture; nullopt with the reason in `problem` when no picture came back (no
+// answer, an error status or an empty body).
+std::optional<Bytes> fetchPicture(const AppContext& context, std::string_view address, std::string& problem);
+
+// Fetches a picture and writes it to the file, replacing one of that name. The reason when the
+// fetch or the write failed; nothing is written then, so no empty file stands for a picture.
+std::optional<std::string> savePicture(AppContext& context, std::string_view address, const std::string& path);
+
+// The pictures of one run that did not arrive: how many, and the first reason, for the user.
+struct PictureFailures {
+    int count = 0;
+    std::string first;
+
+    void add(std::string reason);
+    explicit operator bool() const { return count > 0; }
+};
+
+}  // namespace qingsun
