@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     qingsun::applyApplicationFont();
     QWidget window;
     window.setGeometry(50, 50, 856, 605);
-    new qingsun::StartupProbe(&window, start, std::chrono::seconds(2));
+    qingsun::probeStartup(&window, start, std::chrono::seconds(2));
     window.show();
     return application.exec();
 }

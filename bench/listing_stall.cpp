@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "app/qt/app_font.h"
+#include "app/qt/main_window_start.h"
 #include "app/qt/qt_controls.h"
 #include "app/program.h"
 #include "settings/config.h"
@@ -38,11 +39,9 @@ int main(int argc, char** argv) {
     network.trust = loadTrustStore(load.config->tls.caFile).store;
     int messages = 0;
     Program<QtControls> program(*load.config, std::move(network), OutputPlace{{}, "/tmp"},
-                                QtControls::Hooks{[&](std::string_view, std::string_view, MessageIcon) { ++messages; }, {}});
+                                QtControls::Hooks{[&](std::string_view, std::string_view, MessageIcon) { ++messages; }, {}, {}});
     QtControls& controls = program.controls();
-    program.network().whileWaiting = controls.waitHook();
-    controls.createMainWindow();
-    controls.attach(program.context());
+    startMainWindow(program);
     controls.window(WindowId::Main)->root->show();
     controls.setText(mainControl("编辑框_关键词"), argv[2]);
     controls.setText(mainControl("编辑框_页数"), argv[3]);

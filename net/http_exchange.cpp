@@ -104,9 +104,10 @@ int onBeforeRequest(void* user, char*, char*, int, int) {
     return CURL_PREREQFUNC_ABORT;
 }
 
-// Hands the shared trust store to the handshake instead of a store curl would parse anew.
+// Hands the shared trust store to the handshake instead of a store curl would parse anew. Only
+// a handshake asks for it, so a plain http:// request never makes it read the system's bundle.
 CURLcode installTrustStore(CURL*, void* sslContext, void* user) {
-    auto* store = static_cast<X509_STORE*>(user);
+    auto* store = static_cast<X509_STORE*>(static_cast<const TrustStore*>(user)->nativeStore());
     X509_STORE_up_ref(store);
     SSL_CTX_set_cert_store(static_cast<SSL_CTX*>(sslContext), store);
     return CURLE_OK;
@@ -219,7 +220,7 @@ ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironme
             session.option(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
             session.option(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
             session.option(CURLOPT_SSL_CTX_FUNCTION, installTrustStore);
-            session.option(CURLOPT_SSL_CTX_DATA, environment.trust->nativeStore());
+            session.option(CURLOPT_SSL_CTX_DATA, static_cast<const void*>(environment.trust.get()));
         }
     } else {
         session.option(CURLOPT_SSL_VERIFYPEER, 0L);
@@ -298,6 +299,7 @@ ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironme
     if (curl_multi_add_handle(multi.get(), easy.get()) != CURLM_OK) return setupFailure(ExchangeSetup::Session);
 
     bool timedOut = false;
+    bool cancelled = false;
     bool connected = false;
     Clock::time_point lastHook = Clock::now();
     const auto wait = environment.whileWaiting ? kHookInterval : kStopCheckInterval;
@@ -307,6 +309,10 @@ ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironme
         if (!running) break;
         if (transfer.stopToken.stop_requested()) {
             transfer.stopped = true;
+            break;
+        }
+        if (environment.cancelled && environment.cancelled()) {
+            cancelled = true;
             break;
         }
         if (!connected) {
@@ -344,9 +350,9 @@ ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironme
     curl_easy_getinfo(easy.get(), CURLINFO_HTTP_CONNECTCODE, &proxyAnswer);
     const bool gotHead = !response.headerBlock.empty();
 
-    if (timedOut) {
+    if (timedOut || cancelled) {
         response.failure = gotHead ? ExchangeFailure::BrokenBody : ExchangeFailure::NoResponse;
-        response.error = "no data within the time-out";
+        response.error = cancelled ? "given up by the caller" : "no data within the time-out";
     } else if (transfer.refusedRedirect) {
         response = ExchangeResponse();
         response.failure = ExchangeFailure::Send;

@@ -19,6 +19,11 @@ struct RequestEnvironment {
     // keeps painting; it must not run user input handlers.
     std::function<void()> whileWaiting;
 
+    // Asked between those waits; true ends the transfer at once, reported like a time-out with
+    // whatever had arrived. A request that must not outlast the user's patience sets it (the
+    // start-up check, which a server that never answers would otherwise hold forever).
+    std::function<bool()> cancelled;
+
     // Certificate authorities for the routines that check certificates: the system's, plus an
     // extra one from the configuration. Null means the system's alone, loaded per request.
     std::shared_ptr<const TrustStore> trust;

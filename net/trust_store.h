@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace qingsun {
 
@@ -13,10 +15,12 @@ struct TrustStoreLoad {
 };
 
 // The system's CAs plus every certificate in extraCaFile (PEM; none when the name is empty).
+// The extra file is read at once, so that a bad one is reported at start; the system's bundle
+// is read by the first handshake that needs it.
 TrustStoreLoad loadTrustStore(const std::string& extraCaFile);
 
 // The certificate authorities a verifying request trusts: the system's store plus, optionally,
-// one extra CA file (the sandbox's own authority). Loaded once, then shared read-only by every
+// one extra CA file (the sandbox's own authority). Built once, then shared read-only by every
 // request on any thread, so that a request does not parse the system bundle again.
 class TrustStore {
 public:
@@ -24,13 +28,18 @@ public:
     TrustStore(const TrustStore&) = delete;
     TrustStore& operator=(const TrustStore&) = delete;
 
-    // The OpenSSL X509_STORE*, kept opaque so that callers need no OpenSSL headers.
-    void* nativeStore() const { return store_; }
+    // The OpenSSL X509_STORE*, kept opaque so that callers need no OpenSSL headers. The first
+    // call, from any thread, reads the system's bundle: that takes tens of milliseconds, which
+    // a start that makes no HTTPS request at once should not wait for.
+    void* nativeStore() const;
 
 private:
     friend TrustStoreLoad loadTrustStore(const std::string& extraCaFile);
-    explicit TrustStore(void* store) : store_(store) {}
-    void* store_;
+    explicit TrustStore(std::vector<void*> extra) : extra_(std::move(extra)) {}
+
+    std::vector<void*> extra_;  // X509*, owned
+    mutable std::once_flag built_;
+    mutable void* store_ = nullptr;
 };
 
 }  // namespace qingsun

@@ -17,9 +17,11 @@ int asInt(const ChartValue& value) {
     return 0;
 }
 
-double asReal(const ChartValue& value) {
-    if (auto number = std::get_if<double>(&value)) return *number;
-    return 0;
+// A value that is not a number counts as below the range, so it becomes 0 like a negative one.
+double asValue(const ChartValue& value) {
+    const double* number = std::get_if<double>(&value);
+    if (!number || !(*number > 0)) return 0;
+    return std::min(*number, kValueCeiling);
 }
 
 std::string asText(const ChartValue& value) {
@@ -67,14 +69,23 @@ void RankChartModel::apply(ChartSetting setting, const ChartValue& value) {
     }
     case ChartSetting::PointLabel: pointLabels[currentPoint] = asText(value); break;
     case ChartSetting::PointValue:
-        curves[currentCurve].values[currentPoint] = std::clamp(asReal(value), 0.0, kValueCeiling);
+        curves[currentCurve].values[currentPoint] = asValue(value);
         break;
     }
 }
 
+std::string RankChartModel::tipText(double value) const {
+    std::string text = tipTemplate;
+    const std::string number = std::to_string(std::llround(value));
+    for (std::size_t at = text.find("${v}"); at != std::string::npos; at = text.find("${v}", at + number.size()))
+        text.replace(at, 4, number);
+    return text;
+}
+
 std::string RankChartModel::toJson() const {
     std::string out = "{\"title\":" + jsonString(title) + ",\"xAxisTitle\":" + jsonString(xAxisTitle) +
-                      ",\"valueUnit\":" + jsonString(valueUnit) + ",\"valueMaximum\":" + std::to_string(valueMaximum) +
+                      ",\"valueUnit\":" + jsonString(valueUnit) + ",\"tip\":" + jsonString(tipTemplate) +
+                      ",\"valueMaximum\":" + std::to_string(valueMaximum) +
                       ",\"valueDivisions\":" + std::to_string(valueDivisions) + ",\"points\":[";
     for (size_t i = 0; i < pointLabels.size(); ++i) out += (i ? "," : "") + jsonString(pointLabels[i]);
     out += "],\"curves\":[";

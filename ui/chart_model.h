@@ -23,7 +23,8 @@ enum class ChartSetting {
 using ChartValue = std::variant<std::string, double>;
 
 // The state of the line chart, with the ranges the chart enforces. Both front ends keep one
-// and draw from it, so the clamping rules live in one place.
+// and draw from it, so the clamping rules live in one place. The fields are plain data; apply()
+// is the one way a handler changes them.
 class RankChartModel {
 public:
     struct Curve {
@@ -39,6 +40,8 @@ public:
     std::string title = "产品排名曲线图";
     std::string xAxisTitle = "星期";
     std::string valueUnit = "名";
+    // The hover tip; "${v}" stands for the value under the pointer.
+    std::string tipTemplate = "${v}";
     int valueMaximum = 200;
     int valueDivisions = 10;
     std::vector<Curve> curves;
@@ -48,6 +51,8 @@ public:
 
     // A JSON rendering of the whole state, for the headless dump.
     std::string toJson() const;
+    // The hover tip for a value: the template with the value, rounded to a whole number.
+    std::string tipText(double value) const;
 
 private:
     void resizePoints(int count);

@@ -1,10 +1,13 @@
 #include <QApplication>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <utility>
 
 #include "app/command_line_answers.h"
 #include "app/events.h"
@@ -12,6 +15,8 @@
 #include "app/program.h"
 #include "app/program_options.h"
 #include "app/qt/app_font.h"
+#include "app/qt/first_paint.h"
+#include "app/qt/main_window_start.h"
 #include "app/qt/qt_controls.h"
 #include "app/qt/startup_probe.h"
 #include "app/qt/toolkit_arguments.h"
@@ -67,19 +72,24 @@ void showConfigurationError(ToolkitArguments& arguments, const std::string& erro
 int runWindows(ToolkitArguments& arguments, Config config, RequestEnvironment network,
                std::chrono::steady_clock::time_point start) {
     QApplication application(arguments.count(), arguments.words());
+    // Ties the window to the installed menu entry, so the desktop shows its name and icon.
+    QGuiApplication::setDesktopFileName("qingsun");
     applyApplicationFont();
     const OutputPlace output = outputPlace(config);
     Program<QtControls> program(std::move(config), std::move(network), output);
     QtControls& controls = program.controls();
-    // While a handler waits for the network, the window keeps painting; input waits for the
-    // handler to return, and Esc stops its long work.
-    program.network().whileWaiting = controls.waitHook();
-    controls.createMainWindow();
-    controls.attach(program.context());
+    startMainWindow(program);
     QWidget* main = controls.window(WindowId::Main)->root;
-    if (std::getenv("QINGSUN_STARTUP_PROBE")) new StartupProbe(main, start, std::chrono::seconds(2));
+    if (std::getenv("QINGSUN_STARTUP_PROBE")) probeStartup(main, start, std::chrono::seconds(2));
+    // The start-up check runs once the first frame is on the screen, so a slow maker's site never
+    // delays it; a window the system never exposes (started minimised) is checked all the same.
+    auto created = std::make_shared<bool>(false);
+    auto raiseCreated = [&controls, created] {
+        if (!std::exchange(*created, true)) controls.dispatch(WindowId::Main, "", EventKind::Created);
+    };
+    onFirstPaint(main, [main, raiseCreated] { QTimer::singleShot(0, main, raiseCreated); });
+    QTimer::singleShot(std::chrono::seconds(1), main, raiseCreated);
     main->show();
-    controls.dispatch(WindowId::Main, "", EventKind::Created);
     return application.exec();
 }
 

@@ -32,7 +32,7 @@
 #include <mutex>
 
 #include "app/qt/picture_box.h"
-#include "app/qt/rank_chart_view.h"
+#include "app/qt/chart_box.h"
 #include "ui/desktop_open.h"
 #include "net/worker_stop.h"
 
@@ -105,7 +105,7 @@ QtControls::QtControls(OutputPlace output, Hooks hooks)
 
 QtControls::~QtControls() {
     endWorkers();
-    for (auto& [id, built] : windows_) delete built.root;
+    for (auto& [id, built] : windows_) delete built->root;
 }
 
 template <typename Result, typename Work>
@@ -135,7 +135,7 @@ Widget* QtControls::widget(ControlRef control) {
     entryOf(control);  // an unknown name fails here as in the in-memory controls
     auto found = windows_.find(control.window);
     if (found == windows_.end()) return nullptr;  // the window is not open
-    return qobject_cast<Widget*>(found->second.find(control.name));
+    return qobject_cast<Widget*>(found->second->find(control.name));
 }
 
 void QtControls::createMainWindow() {
@@ -146,7 +146,7 @@ void QtControls::createMainWindow() {
 
 const BuiltWindow* QtControls::window(WindowId id) const {
     auto found = windows_.find(id);
-    return found == windows_.end() ? nullptr : &found->second;
+    return found == windows_.end() ? nullptr : found->second.get();
 }
 
 void QtControls::dispatch(WindowId window, const std::string& source, EventKind event, const std::string& menu) {
@@ -268,7 +268,7 @@ std::uintptr_t QtControls::controlHandle(ControlRef control) {
 
 void QtControls::setChartSetting(ControlRef control, ChartSetting setting, const ChartValue& value) {
     onUi<void>([&] {
-        if (auto* chart = widget<RankChartView>(control)) chart->apply(setting, value);
+        if (auto* chart = widget<ChartBox>(control)) chart->apply(setting, value);
     });
 }
 
@@ -456,25 +456,25 @@ void QtControls::openWindow(WindowId id, bool modal) {
         if (id == WindowId::Main) return;
         // A fresh instance every time: nothing typed survives to the next opening.
         if (auto old = windows_.find(id); old != windows_.end()) {
-            old->second.root->deleteLater();
+            old->second->root->deleteLater();
             windows_.erase(old);
         }
-        BuiltWindow built = buildWindow(id, [this](WindowId window, const std::string& source, EventKind event,
-                                                   const std::string& menu) { dispatch(window, source, event, menu); });
-        auto* dialog = static_cast<QDialog*>(built.root);
-        windows_[id] = built;
+        auto built = buildWindow(id, [this](WindowId window, const std::string& source, EventKind event,
+                                            const std::string& menu) { dispatch(window, source, event, menu); });
+        auto* dialog = static_cast<QDialog*>(built->root);
+        windows_[id] = std::move(built);
+        auto forget = [this, id, dialog] {
+            if (auto open = windows_.find(id); open != windows_.end() && open->second->root == dialog) windows_.erase(open);
+            dialog->deleteLater();
+        };
         if (!modal) {
-            connect(dialog, &QDialog::finished, this, [this, id, dialog] {
-                if (auto open = windows_.find(id); open != windows_.end() && open->second.root == dialog) windows_.erase(open);
-                dialog->deleteLater();
-            });
+            connect(dialog, &QDialog::finished, this, forget);
             dialog->show();
             return;
         }
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->exec();
-        if (auto open = windows_.find(id); open != windows_.end() && open->second.root == dialog) windows_.erase(open);
-        dialog->deleteLater();
+        forget();
     });
 }
 
@@ -482,6 +482,10 @@ void QtControls::exitProgram() {
     // The event loop ends once the handler has returned (or, during start-up, as soon as it
     // runs); the program then stops and joins its workers on the way out.
     stopAllWorkers();
+    if (hooks_.exit) {
+        hooks_.exit(0);
+        return;
+    }
     QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 

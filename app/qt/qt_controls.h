@@ -20,10 +20,12 @@ class QtControls : public QObject, public ControlsBase {
     Q_OBJECT
 public:
     // Replace what a person would see, for tests and screenshots: with `message` set no box
-    // is shown, with `openUrl` set nothing is handed to the desktop.
+    // is shown, with `openUrl` set nothing is handed to the desktop, with `exit` set the event
+    // loop goes on.
     struct Hooks {
         std::function<void(std::string_view title, std::string_view text, MessageIcon icon)> message;
         std::function<void(std::string_view address)> openUrl;
+        std::function<void(int status)> exit;
     };
 
     explicit QtControls(OutputPlace output, Hooks hooks = {});
@@ -88,7 +90,7 @@ private:
     Widget* widget(ControlRef control);
 
     AppContext* context_ = nullptr;
-    std::map<WindowId, BuiltWindow> windows_;
+    std::map<WindowId, std::unique_ptr<BuiltWindow>> windows_;
     Hooks hooks_;
     std::unique_ptr<ResponsiveWait> responsiveWait_;
     int dispatchDepth_ = 0;

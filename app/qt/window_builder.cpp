@@ -13,8 +13,11 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <functional>
+#include <utility>
+
 #include "app/qt/picture_box.h"
-#include "app/qt/rank_chart_view.h"
+#include "app/qt/chart_box.h"
 
 namespace qingsun {
 
@@ -22,8 +25,44 @@ namespace {
 
 using K = ControlKind;
 
+// A page of the tab control that fills itself the first time it is shown.
+class LazyPage : public QWidget {
+public:
+    explicit LazyPage(std::function<void()> build) : build_(std::move(build)) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        if (build_) std::exchange(build_, {})();
+        QWidget::showEvent(event);
+    }
+
+private:
+    std::function<void()> build_;
+};
+
+// Qt sizes header sections for the bold face of a highlighted section, which these lists never
+// show; measuring with the face they do show spares loading a second CJK font (megabytes).
+class PlainHeader : public QHeaderView {
+public:
+    explicit PlainHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+        // What a tree view gives its own header.
+        setSectionsMovable(true);
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = logicalIndex;
+        option.text = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+};
+
 QTreeWidget* makeListView(const ControlEntry& entry, QWidget* parent) {
     auto* list = new QTreeWidget(parent);
+    list->setHeader(new PlainHeader(list));
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);
@@ -42,7 +81,9 @@ QTreeWidget* makeListView(const ControlEntry& entry, QWidget* parent) {
     return list;
 }
 
-QWidget* makeControl(const ControlEntry& entry, QWidget* parent, WindowId window, const EventSink& sink) {
+// A page of the tab control is built by `buildPage` when it is first shown.
+QWidget* makeControl(const ControlEntry& entry, QWidget* parent, WindowId window, const EventSink& sink,
+                     const std::function<void(int tab)>& buildPage) {
     const std::string name(entry.name);
     const QString text = toQString(entry.text);
     switch (entry.kind) {
@@ -123,7 +164,7 @@ QWidget* makeControl(const ControlEntry& entry, QWidget* parent, WindowId window
         tabs->setElideMode(Qt::ElideNone);
         const auto captions = mainTabs();
         for (int i = 0; i < static_cast<int>(captions.size()); ++i) {
-            tabs->addTab(new QWidget, toQString(captions[i].caption));
+            tabs->addTab(new LazyPage([buildPage, i] { buildPage(i); }), toQString(captions[i].caption));
             if (!captions[i].hint.empty()) tabs->setTabToolTip(i, toQString(captions[i].hint));
         }
         QObject::connect(tabs, &QTabWidget::currentChanged, tabs,
@@ -131,42 +172,61 @@ QWidget* makeControl(const ControlEntry& entry, QWidget* parent, WindowId window
         return tabs;
     }
     case K::Browser: return new QWidget(parent);  // the browser engine is created on first use
-    case K::LineChart: return new RankChartView(parent);
+    case K::LineChart: return new ChartBox(parent);
     }
     return new QWidget(parent);
 }
 
 }  // namespace
 
-QWidget* BuiltWindow::find(std::string_view name) const {
-    auto found = controls.find(name);
-    return found == controls.end() ? nullptr : found->second;
+BuiltWindow::BuiltWindow(WindowId window, EventSink sink, QWidget* parent)
+    : id(window), root(window == WindowId::Main ? new QWidget(parent) : new QDialog(parent)), sink_(std::move(sink)) {
+    const WindowEntry& entry = windowEntry(id);
+    root->setObjectName(toQString(entry.name));
+    root->setWindowTitle(toQString(entry.title));
+    root->setGeometry(entry.place.x, entry.place.y, entry.place.width, entry.place.height);
+    root->setFixedSize(entry.place.width, entry.place.height);
+    for (const auto& control : entry.controls) {
+        if (control.tab >= 0) continue;  // on a page, built with it
+        add(control, control.parent.empty() ? root : find(control.parent));
+        if (control.kind == K::TabControl) {
+            tabs_ = static_cast<QTabWidget*>(controls_.find(control.name)->second);
+            pagesBuilt_.assign(tabs_->count(), false);
+        }
+    }
 }
 
-BuiltWindow buildWindow(WindowId id, const EventSink& sink, QWidget* parent) {
-    const WindowEntry& entry = windowEntry(id);
-    BuiltWindow built{id};
-    built.root = id == WindowId::Main ? new QWidget(parent) : new QDialog(parent);
-    built.root->setObjectName(toQString(entry.name));
-    built.root->setWindowTitle(toQString(entry.title));
-    built.root->setGeometry(entry.place.x, entry.place.y, entry.place.width, entry.place.height);
-    built.root->setFixedSize(entry.place.width, entry.place.height);
+void BuiltWindow::add(const ControlEntry& control, QWidget* container) const {
+    QWidget* widget = makeControl(control, container, id, sink_, [this](int tab) { buildPage(tab); });
+    widget->setObjectName(toQString(control.name));
+    widget->setGeometry(control.place.x, control.place.y, control.place.width, control.place.height);
+    widget->setVisible(!control.hidden());
+    controls_.emplace(std::string(control.name), widget);
+}
 
-    QTabWidget* tabs = nullptr;
-    for (const auto& control : entry.controls) {
-        QWidget* container = built.root;
-        if (!control.parent.empty())
-            container = built.find(control.parent);
-        else if (control.tab >= 0 && tabs)
-            container = tabs->widget(control.tab);
-        QWidget* widget = makeControl(control, container, id, sink);
-        widget->setObjectName(toQString(control.name));
-        widget->setGeometry(control.place.x, control.place.y, control.place.width, control.place.height);
-        widget->setVisible(!control.hidden());
-        if (control.kind == K::TabControl) tabs = static_cast<QTabWidget*>(widget);
-        built.controls.emplace(std::string(control.name), widget);
-    }
-    return built;
+void BuiltWindow::buildPage(int tab) const {
+    if (!tabs_ || tab < 0 || tab >= static_cast<int>(pagesBuilt_.size()) || pagesBuilt_[tab]) return;
+    pagesBuilt_[tab] = true;
+    QWidget* page = tabs_->widget(tab);
+    for (const auto& control : windowEntry(id).controls)
+        if (control.tab == tab) add(control, control.parent.empty() ? page : controls_.find(control.parent)->second);
+}
+
+QWidget* BuiltWindow::find(std::string_view name) const {
+    if (auto found = controls_.find(name); found != controls_.end()) return found->second;
+    const ControlEntry* entry = findControl(id, name);
+    if (!entry || entry->tab < 0) return nullptr;
+    buildPage(entry->tab);
+    auto built = controls_.find(name);
+    return built == controls_.end() ? nullptr : built->second;
+}
+
+bool BuiltWindow::pageBuilt(int tab) const {
+    return tab >= 0 && tab < static_cast<int>(pagesBuilt_.size()) && pagesBuilt_[tab];
+}
+
+std::unique_ptr<BuiltWindow> buildWindow(WindowId id, const EventSink& sink, QWidget* parent) {
+    return std::make_unique<BuiltWindow>(id, sink, parent);
 }
 
 }  // namespace qingsun

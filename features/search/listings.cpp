@@ -1,7 +1,7 @@
 #include <span>
 
 #include "features/search/handlers.h"
-#include "features/search/page_count.h"
+#include "text/leading_integer.h"
 #include "features/search/result_columns.h"
 #include "features/search/search_page.h"
 #include "net/request_environment.h"
@@ -37,7 +37,7 @@ void runListing(AppContext& context, const Listing& listing) {
     }
     const ControlRef list = listing.list;
     controls.listClear(list);
-    const long long pages = readPageCount(pageText);
+    const long long pages = leadingInteger(pageText);
     long long number = 1;
     JsonDocument document;
     PageFetch last;

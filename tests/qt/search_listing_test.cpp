@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "app/program.h"
+#include "app/qt/main_window_start.h"
 #include "app/qt/qt_controls.h"
 #include "tests/qt/qt_test_support.h"
 #include "tests/support/double_process.h"
@@ -24,9 +25,7 @@ class QtSearchListingTest : public DoubleTest {
 protected:
     void SetUp() override {
         DoubleTest::SetUp();
-        program.network().whileWaiting = controls.waitHook();
-        controls.createMainWindow();
-        controls.attach(program.context());
+        startMainWindow(program);
         controls.window(WindowId::Main)->root->show();
     }
 
@@ -36,6 +35,7 @@ protected:
                                 QtControls::Hooks{[this](std::string_view title, std::string_view text, MessageIcon) {
                                                       messages.push_back(std::string(title) + "\t" + std::string(text));
                                                   },
+                                                  {},
                                                   {}}};
     QtControls& controls = program.controls();
 };

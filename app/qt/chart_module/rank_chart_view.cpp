@@ -1,4 +1,4 @@
-#include "app/qt/rank_chart_view.h"
+#include "app/qt/chart_module/rank_chart_view.h"
 
 #include <QCategoryAxis>
 #include <QChart>
@@ -7,54 +7,51 @@
 #include <QToolTip>
 #include <QValueAxis>
 
-#include "app/qt/window_builder.h"
+#include <algorithm>
 
 namespace qingsun {
 
 namespace {
 
+QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
 QColor colourFromNumber(int number) { return QColor(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF); }
 
 }  // namespace
 
-RankChartView::RankChartView(QWidget* parent) : QChartView(parent) {
+RankChartView::RankChartView(QWidget* parent, TipText tipText) : QChartView(parent), tipText_(std::move(tipText)) {
     setRenderHint(QPainter::Antialiasing);
     // The chart is small: tight margins and small axis labels keep all eleven value labels legible.
     chart()->setMargins(QMargins(2, 2, 2, 2));
     chart()->layout()->setContentsMargins(0, 0, 0, 0);
     chart()->setBackgroundRoundness(0);
     chart()->legend()->setAlignment(Qt::AlignRight);
-    redraw();
 }
 
-void RankChartView::apply(ChartSetting setting, const ChartValue& value) {
-    model_.apply(setting, value);
-    redraw();
-}
-
-void RankChartView::redraw() {
+void RankChartView::draw(const RankChartModel& model) {
     QChart* chart = this->chart();
     chart->removeAllSeries();
     for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
         delete axis;
     }
-    chart->setTitle(toQString(model_.title));
+    chart->setTitle(text(model.title));
 
     auto* xAxis = new QCategoryAxis;
-    xAxis->setTitleText(toQString(model_.xAxisTitle));
+    xAxis->setTitleText(text(model.xAxisTitle));
     xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    for (size_t i = 0; i < model_.pointLabels.size(); ++i)
-        xAxis->append(toQString(model_.pointLabels[i]).isEmpty() ? QString(" ").repeated(int(i) + 1)
-                                                                  : toQString(model_.pointLabels[i]),
-                      static_cast<qreal>(i));
-    xAxis->setRange(0, std::max<qreal>(1, static_cast<qreal>(model_.pointLabels.size()) - 1));
+    for (size_t i = 0; i < model.pointLabels.size(); ++i) {
+        // Category labels must differ; an empty one is drawn as that many spaces.
+        const QString label = text(model.pointLabels[i]);
+        xAxis->append(label.isEmpty() ? QString(" ").repeated(int(i) + 1) : label, static_cast<qreal>(i));
+    }
+    xAxis->setRange(0, std::max<qreal>(1, static_cast<qreal>(model.pointLabels.size()) - 1));
 
     auto* yAxis = new QValueAxis;
-    yAxis->setRange(0, model_.valueMaximum);
-    yAxis->setTickCount(model_.valueDivisions + 1);
+    yAxis->setRange(0, model.valueMaximum);
+    yAxis->setTickCount(model.valueDivisions + 1);
     yAxis->setLabelFormat("%d");
-    yAxis->setTitleText(toQString(model_.valueUnit));
+    yAxis->setTitleText(text(model.valueUnit));
     QFont small = font();
     small.setPixelSize(10);
     xAxis->setLabelsFont(small);
@@ -62,17 +59,18 @@ void RankChartView::redraw() {
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
 
-    for (const auto& curve : model_.curves) {
+    for (const auto& curve : model.curves) {
         auto* series = new QLineSeries;
-        series->setName(toQString(curve.name));
+        series->setName(text(curve.name));
         series->setColor(colourFromNumber(curve.colour));
         series->setPointsVisible(true);
         for (size_t i = 0; i < curve.values.size(); ++i) series->append(static_cast<qreal>(i), curve.values[i]);
         chart->addSeries(series);
         series->attachAxis(xAxis);
         series->attachAxis(yAxis);
-        connect(series, &QLineSeries::hovered, this, [](const QPointF& point, bool state) {
-            if (state) QToolTip::showText(QCursor::pos(), QString::number(qRound(point.y())));
+        connect(series, &QLineSeries::hovered, this, [this](const QPointF& point, bool state) {
+            if (state) QToolTip::showText(QCursor::pos(), text(tipText_(point.y())), this);
+            else QToolTip::hideText();
         });
     }
 }

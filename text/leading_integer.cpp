@@ -1,4 +1,4 @@
-#include "features/search/page_count.h"
+#include "text/leading_integer.h"
 
 #include <limits>
 
@@ -25,7 +25,7 @@ char32_t narrowed(char32_t c) {
 
 }  // namespace
 
-long long readPageCount(std::string_view text) {
+long long leadingInteger(std::string_view text) {
     constexpr long long kLimit = std::numeric_limits<long long>::max();
     std::size_t at = 0;
     auto next = [&]() -> char32_t {

@@ -1,0 +1,144 @@
+// qingsun-tour: drives the real windows against the sandbox through the main action of every tab
+// and both entry windows, and saves one picture per step. scripts/tour runs it.
+//
+//   qingsun-tour --config FILE FOLDER
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/events.h"
+#include "app/program.h"
+#include "app/qt/app_font.h"
+#include "app/qt/main_window_start.h"
+#include "app/qt/qt_controls.h"
+#include "settings/program_config.h"
+#include "settings/request_settings.h"
+
+namespace qingsun {
+namespace {
+
+struct Step {
+    std::string picture;
+    int tab = -1;  // -1: an entry window instead, see `window`
+    std::vector<std::pair<std::string, std::string>> texts;
+    std::vector<std::pair<std::string, int>> choices;
+    std::string button;
+    std::optional<WindowId> window;
+};
+
+std::vector<Step> tourSteps(const Config& config) {
+    const std::string item = "https://" + config.hosts.itemTaobao + "/item.htm?id=520000000001";
+    return {
+        {"00-start", 0, {}, {}, "", {}},
+        {"01-keyword-ranking", 0, {{"编辑框_关键词", "连衣裙"}, {"编辑框_页数", "2"}}, {}, "获取", {}},
+        {"02-paid-placements", 1, {{"编辑框_直通车关键词", "连衣裙"}, {"编辑框_直通车页数", "1"}}, {}, "获取1", {}},
+        {"03-keyword-suggestions", 2, {{"编辑框1", "连衣裙"}}, {}, "按钮搜索", {}},
+        {"04-buyer-reputation", 3, {{"编辑框_信誉", "tb_safe_buyer"}}, {}, "按钮1", {}},
+        {"05-listing-times", 4, {{"编辑框产品链接", "520000000001"}}, {}, "按钮_ww1", {}},
+        {"06-item-rank", 5, {{"编辑框_关键词pm", "连衣裙"}, {"编辑框_id", "600000000105"}}, {}, "获取2", {}},
+        {"07-reviews", 6, {{"编辑框_产品地址", item}}, {}, "按钮_开始采集", {}},
+        {"08-item-details", 7, {{"编辑框_网站链接", item}}, {}, "按钮_获取信息", {}},
+        {"09-rank-chart", 8,
+         {{"bjk1_z1", "35"}, {"bjk1_z2", "28"}, {"bjk1_z3", "30"}, {"bjk1_z4", "21"}, {"bjk1_z5", "18"},
+          {"bjk1_z6", "12"}, {"bjk1_z7", "9"}, {"bjk2_z1", "8"}, {"bjk2_z2", "8"}, {"bjk2_z3", "6"},
+          {"bjk2_z4", "7"}, {"bjk2_z5", "5"}, {"bjk2_z6", "3"}, {"bjk2_z7", "2"}},
+         {{"组合框周期", 1}}, "按钮2", {}},
+        {"10-videos", 9, {}, {}, "按钮5", {}},
+        {"11-account-reports", 10, {{"编辑框云搜索", "一路向北"}}, {}, "按钮_cx", {}},
+        {"12-shop-complaints", 11, {{"编辑框店铺", "企业店"}}, {}, "按钮店铺搜索", {}},
+        {"13-account-report-window", -1, {{"账号输入", "tb_scammer_01"}}, {}, "", WindowId::AccountReport},
+        {"14-shop-complaint-window", -1, {}, {}, "", WindowId::ShopComplaint},
+    };
+}
+
+// Lets the handler's queued work, its workers and the drawing after it finish.
+void settle(QtControls& controls) {
+    controls.waitForWorkers(std::chrono::minutes(2));
+    for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
+}
+
+bool perform(QtControls& controls, const Step& step, const QString& folder) {
+    const WindowId id = step.window.value_or(WindowId::Main);
+    if (step.window) {
+        controls.openWindow(id, false);
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(controls.window(WindowId::Main)->find(kTabControl))) {
+        tabs->setCurrentIndex(step.tab);  // raises the tab's event as a click on it would
+    }
+    const BuiltWindow* window = controls.window(id);
+    if (!window) return false;
+    // Choices first: choosing a period empties the boxes the texts then fill.
+    for (const auto& [name, index] : step.choices) {
+        auto* combo = qobject_cast<QComboBox*>(window->find(name));
+        if (!combo) return false;
+        combo->setCurrentIndex(index);
+        controls.dispatch(id, name, EventKind::SelectionChanged);
+    }
+    for (const auto& [name, text] : step.texts) controls.setText(namedControl(id, name), text);
+    if (!step.button.empty()) {
+        auto* button = qobject_cast<QPushButton*>(window->find(step.button));
+        if (!button) return false;
+        button->click();
+    }
+    settle(controls);
+    const QString file = folder + "/" + QString::fromStdString(step.picture) + ".png";
+    const bool saved = window->root->grab().save(file);
+    std::cout << file.toStdString() << '\n';
+    if (step.window) static_cast<QDialog*>(window->root)->reject();
+    return saved;
+}
+
+int runTour(int argc, char** argv) {
+    if (argc != 4 || std::string(argv[1]) != "--config") {
+        std::cerr << "usage: qingsun-tour --config FILE FOLDER\n";
+        return 2;
+    }
+    ConfigLoad load = loadProgramConfig(std::filesystem::path(argv[2]), nullptr, nullptr);
+    if (!load.config) {
+        std::cerr << "qingsun-tour: " << load.error << '\n';
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[3]);
+    // Files the handlers write (images, reviews, the workbook) go beside the pictures.
+    QDir().mkpath(folder + "/files");
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    applyApplicationFont();
+    std::string trustError;
+    RequestEnvironment network = makeRequestEnvironment(*load.config, trustError);
+    // Messages are written out rather than shown, so that no box waits for a click.
+    QtControls::Hooks hooks{[](std::string_view title, std::string_view text, MessageIcon) {
+                                std::cerr << title << '\t' << text << '\n';
+                            },
+                            [](std::string_view address) { std::cerr << "open\t" << address << '\n'; },
+                            [](int) {}};
+    const std::vector<Step> steps = tourSteps(*load.config);
+    Program<QtControls> program(std::move(*load.config), std::move(network),
+                                OutputPlace{{}, folder.toStdString() + "/files"}, hooks);
+    QtControls& controls = program.controls();
+    startMainWindow(program);
+    controls.window(WindowId::Main)->root->show();
+    controls.dispatch(WindowId::Main, "", EventKind::Created);
+    for (const Step& step : steps)
+        if (!perform(controls, step, folder)) {
+            std::cerr << "qingsun-tour: step " << step.picture << " failed\n";
+            return 1;
+        }
+    return 0;
+}
+
+}  // namespace
+}  // namespace qingsun
+
+int main(int argc, char** argv) { return qingsun::runTour(argc, argv); }

@@ -1,0 +1,92 @@
+// The weekly rank chart drawn in the real window with Qt Charts, from the handlers' settings.
+
+#include <gtest/gtest.h>
+
+#include <QCategoryAxis>
+#include <QChartView>
+#include <QComboBox>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolTip>
+#include <QValueAxis>
+
+#include "app/events.h"
+#include "app/program.h"
+#include "app/qt/chart_box.h"
+#include "app/qt/main_window_start.h"
+#include "app/qt/qt_controls.h"
+#include "tests/qt/qt_test_support.h"
+
+namespace qingsun {
+namespace {
+
+using namespace testing;
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+TEST(RankChartView, DrawsTheHandlersSettingsWithAxesLegendAndTip) {
+    Program<QtControls> program(Config{}, RequestEnvironment{}, OutputPlace{{}, makeTemporaryFolder("program")});
+    QtControls& controls = program.controls();
+    startMainWindow(program);
+    const BuiltWindow* main = controls.window(WindowId::Main);
+    main->root->show();
+    qobject_cast<QTabWidget*>(main->find(kTabControl))->setCurrentIndex(8);
+
+    auto* box = qobject_cast<ChartBox*>(main->find("排名曲线图"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->drawingWidget(), nullptr) << box->loadError();
+    auto* view = qobject_cast<QChartView*>(box->drawingWidget());
+    ASSERT_NE(view, nullptr);
+    QChart* chart = view->chart();
+    // The chart as the window is created: one curve over one point.
+    ASSERT_EQ(chart->series().size(), 1);
+    EXPECT_EQ(chart->series()[0]->name(), "周期图");
+
+    qobject_cast<QComboBox*>(main->find("组合框周期"))->setCurrentIndex(1);
+    controls.dispatch(WindowId::Main, "组合框周期", EventKind::SelectionChanged);
+    controls.setText(mainControl("bjk1_z2"), "12");
+    controls.setText(mainControl("bjk2_z7"), "１２");
+    controls.dispatch(WindowId::Main, "按钮2", EventKind::Click);
+    ASSERT_TRUE(pumpUntil([&] { return chart->series().size() == 2; }, std::chrono::seconds(10)));
+
+    EXPECT_EQ(chart->title(), "产品排名曲线图");
+    auto* weekdays = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(weekdays, nullptr);
+    EXPECT_EQ(weekdays->titleText(), "星期");
+    EXPECT_EQ(weekdays->categoriesLabels(), QStringList({"周一", "周二", "周三", "周四", "周五", "周六", "周天"}));
+    auto* values = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(values->titleText(), "名");
+    EXPECT_EQ(values->min(), 0);
+    EXPECT_EQ(values->max(), 200);
+    EXPECT_EQ(values->tickCount(), 11);
+
+    const struct {
+        const char* name;
+        QColor colour;
+        int day;  // the one day with a rank
+    } curves[] = {{"第一周图", QColor(255, 0, 0), 1}, {"第二周图", QColor(0, 255, 0), 6}};
+    for (int i = 0; i < 2; ++i) {
+        auto* series = qobject_cast<QLineSeries*>(chart->series()[i]);
+        ASSERT_NE(series, nullptr);
+        EXPECT_EQ(series->name(), curves[i].name);
+        EXPECT_EQ(series->color(), curves[i].colour);
+        EXPECT_TRUE(series->pointsVisible());
+        ASSERT_EQ(series->count(), 7);
+        for (int day = 0; day < 7; ++day) EXPECT_EQ(series->at(day).y(), day == curves[i].day ? 12 : 0);
+    }
+    EXPECT_TRUE(chart->legend()->isVisible());
+    EXPECT_EQ(chart->legend()->markers().size(), 2);
+
+    // The pointer resting on a point of the first week shows its rank.
+    auto* first = qobject_cast<QLineSeries*>(chart->series()[0]);
+    const QPoint spot = view->mapFromScene(chart->mapToPosition(QPointF(1, 12), first));
+    QTest::mouseMove(view->viewport(), spot);
+    EXPECT_TRUE(pumpUntil([] { return QToolTip::isVisible(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(QToolTip::text(), "12");
+}
+
+}  // namespace
+}  // namespace qingsun
