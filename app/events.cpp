@@ -9,6 +9,7 @@
 #include "features/keywords/handlers.h"
 #include "features/lookups/handlers.h"
 #include "features/search/handlers.h"
+#include "features/tracking/handlers.h"
 
 namespace qingsun {
 
@@ -20,7 +21,7 @@ constexpr WindowId M = WindowId::Main;
 // Every event the program handles; all others are ignored.
 constexpr EventBinding kEvents[] = {
     {M, "", E::Created, checkVersionAndShowNotice},
-    {M, kTabControl, E::TabChanged, enterAccountTab},
+    {M, kTabControl, E::TabChanged, enterTab},
     {M, "获取", E::Click, listKeywordRanking},
     {M, "获取1", E::Click, listPaidPlacements},
     {M, "获取2", E::Click, findOrganicRank},
@@ -60,6 +61,12 @@ constexpr EventBinding kEvents[] = {
     {M, "超级列表框_排名", E::RightClick, showRankMenu},
     {M, "超级列表框_直通车", E::RightClick, showPaidMenu},
     {M, "超级列表框_评价", E::RightClick, showReviewMenu},
+    {M, "按钮_添加跟踪", E::Click, addTrackedItem},
+    {M, "按钮_取消跟踪", E::Click, removeTrackedItem},
+    {M, "按钮_立即检查", E::Click, toggleTrackedChecks},
+    {M, "超级列表框_跟踪", E::SelectionChanged, showTrackedHistory},
+    {M, "按钮_导出跟踪", E::Click, exportTrackedHistory},
+    {M, "按钮_填入周图", E::Click, fillWeeklyChartFromHistory},
     {WindowId::AccountReport, "日期框1", E::DateChanged, keepFraudDate},
     {WindowId::AccountReport, "按钮1", E::Click, submitAccountReport},
     {WindowId::ShopComplaint, "店铺提交", E::Click, submitShopComplaint},

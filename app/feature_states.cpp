@@ -2,6 +2,9 @@
 #include "features/community/community_state.h"
 #include "features/content/item_content_state.h"
 #include "features/keywords/hot_tag_state.h"
+#include "features/search/rank_search.h"
+#include "features/tracking/tracked_run.h"
+#include "features/tracking/tracking_state.h"
 
 namespace qingsun {
 
@@ -9,6 +12,11 @@ void addFeatureStates(FeatureStates& states) {
     states.add<ItemContentState>();
     states.add<HotTagState>();
     states.add<CommunityState>();
+    states.add<TrackingState>();
+    // The search tab finds ranks, the tracking keeps them; neither sees the other.
+    RankCheckLinks& links = states.add<RankCheckLinks>();
+    links.find = checkItemRank;
+    links.record = recordRankCheck;
 }
 
 }  // namespace qingsun

@@ -40,7 +40,10 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments) {
     };
     for (std::size_t i = 0; i < arguments.size() && options.error.empty(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == "--headless") {
+        if (argument == "track" && !options.headless && options.answer == ProgramAnswer::None && options.rest.empty() &&
+            !options.track) {
+            options.track = true;
+        } else if (argument == "--headless" && !options.track) {
             options.headless = true;
         } else if (argument == "--config" || argument.starts_with("--config=")) {
             std::string file;
@@ -48,6 +51,8 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments) {
             else if (i + 1 < arguments.size()) file = arguments[++i];
             if (file.empty()) options.error = "--config needs a file";
             options.configFile = file;
+        } else if (options.track) {
+            options.rest.push_back(argument);
         } else if (argument == "--print-config") {
             answer(ProgramAnswer::PrintConfig, argument);
         } else if (argument == "--list") {
@@ -60,7 +65,7 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments) {
     if (!options.error.empty()) return options;
     if (options.headless && options.answer != ProgramAnswer::None && !options.rest.empty())
         options.error = answerName(options.answer) + " takes no actions, but " + options.rest.front() + " follows";
-    else if (!options.headless)
+    else if (!options.headless && !options.track)
         options.error = toolkitProblem(options.rest);
     return options;
 }

@@ -2,6 +2,7 @@
 
 #include "app/headless/actions.h"
 #include "app/toolkit_options.h"
+#include "app/track_command.h"
 
 namespace qingsun {
 
@@ -24,6 +25,7 @@ std::string usageText() {
         "       qingsun --headless [--config FILE] ACTION...\n"
         "       qingsun [--headless] --list [WINDOW]\n"
         "       qingsun [--headless] [--config FILE] --print-config\n"
+        "       qingsun [--config FILE] track add|remove|list|run|history ...\n"
         "       qingsun --help | --version\n"
         "\n"
         "A desktop query tool for Taobao and Tmall sellers. The built-in production profile is the\n"
@@ -41,6 +43,7 @@ std::string usageText() {
     text += optionLine("--version", "", "print the version and end");
     text += "\nHeadless actions, in the current window (MainWindow first):\n";
     for (const HeadlessAction& action : headlessActions()) text += optionLine(action.name, action.argument, action.summary);
+    text += "\n" + trackUsageText();
     text += "\nThe windowed program passes Qt's own options to the toolkit, with one dash or two:\n ";
     std::size_t width = 1;
     for (const ToolkitOption& option : toolkitOptions()) {

@@ -80,9 +80,40 @@ std::unique_ptr<ControlApi> ControlApi::open(const std::string& address, int por
     return std::unique_ptr<ControlApi>(new ControlApi(std::move(server), bound, log));
 }
 
-void ControlApi::serve(const SiteAddresses& sites) {
+void ControlApi::serve(const SiteAddresses& sites, SearchArrangement& search) {
     sites_ = sites;
     httplib::Server& http = server_->http;
+    http.Post("/__double/search/move", [&search](const httplib::Request& request, httplib::Response& response) {
+        const std::string item = request.get_param_value("item");
+        long long id = 0;
+        std::from_chars(item.data(), item.data() + item.size(), id);
+        const int page = numberParam(request, "page", -1);
+        const int place = numberParam(request, "place", 0);
+        // An item's id ends in its page and place: p·100 + n.
+        const int from = static_cast<int>(id % 10000000);
+        if (!request.has_param("q") || from <= 100 || page < 0 || (page > 0 && (place < 1 || place > 20))) {
+            response.status = 400;
+            response.set_content("{\"error\":\"q, an item id, page (0: nowhere) and place 1 to 20 are needed\"}",
+                                 "application/json");
+            return;
+        }
+        search.move(request.get_param_value("q"), from, page == 0 ? 0 : page * 100 + place);
+        response.set_content("{}", "application/json");
+    });
+    http.Post("/__double/search/answer", [&search](const httplib::Request& request, httplib::Response& response) {
+        const std::string kind = request.get_param_value("kind");
+        if (kind != "result" && kind != "login" && kind != "blocked" && kind != "layout") {
+            response.status = 400;
+            response.set_content("{\"error\":\"kind is result, login, blocked or layout\"}", "application/json");
+            return;
+        }
+        search.setAnswer(kind == "result" ? std::string() : kind);
+        response.set_content("{}", "application/json");
+    });
+    http.Delete("/__double/search", [&search](const httplib::Request&, httplib::Response& response) {
+        search.reset();
+        response.set_content("{}", "application/json");
+    });
     http.Get("/__double/requests", [this](const httplib::Request& request, httplib::Response& response) {
         const std::string site = request.has_param("site") ? request.get_param_value("site") : std::string();
         response.set_content(requestsJson(log_.requests(site)), "application/json");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "double/sandbox_layout.h"
+#include "double/search_arrangement.h"
 #include "double/traffic_log.h"
 
 namespace qingsun::fake {
@@ -16,6 +17,9 @@ namespace qingsun::fake {
 //          reset_mid_body, stall_mid_body, stall, garbage
 //   DELETE /__double/fault                 remove every fault
 //   GET    /__double/sites                 {"search":"127.0.0.1:18601", ...}
+//   POST   /__double/search/move?q=K&item=ID&page=P&place=N   show the item there (page 0: nowhere)
+//   POST   /__double/search/answer?kind=result|login|blocked|layout
+//   DELETE /__double/search                the data's own arrangement and result pages again
 class ControlApi {
 public:
     // Listens on address:port (0: any free port); null with a message when that fails.
@@ -24,7 +28,7 @@ public:
 
     int port() const { return port_; }
     // Starts answering on a thread of its own, once every site's address is known.
-    void serve(const SiteAddresses& sites);
+    void serve(const SiteAddresses& sites, SearchArrangement& search);
 
 private:
     struct Server;

@@ -176,7 +176,8 @@ int main(int argc, char** argv) {
         sites[site.name] = std::string(site.address) + ":" + std::to_string(port);
     }
 
-    const PageContext context{data, sites, "qs_sid=" + randomHex(), "qs_token=" + randomHex()};
+    SearchArrangement search;
+    const PageContext context{data, sites, "qs_sid=" + randomHex(), "qs_token=" + randomHex(), search};
     std::vector<std::unique_ptr<SiteEndpoint>> endpoints;
     for (auto& [site, listener] : listeners) {
         if (std::string_view(site->name) == "proxy") {
@@ -191,7 +192,7 @@ int main(int argc, char** argv) {
             serveHttpConnection(socket, peer, *endpoint, handler, log);
         }, arguments.latency);
     }
-    control->serve(sites);
+    control->serve(sites, search);
 
     if (!arguments.configOut.empty() &&
         !writeWhole(arguments.configOut, sandboxConfigText(sites, contexts.caFile, arguments.configOut)))

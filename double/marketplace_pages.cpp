@@ -86,6 +86,19 @@ HttpResponse itemPageIn(const std::string& charset, const std::string& utf8Html)
     return HttpResponse::text(200, charset == "utf-8" ? html : utf8ToGbk(html), "text/html");
 }
 
+// What a blocked or logged-out search, or one whose layout changed, answers instead of results.
+std::optional<HttpResponse> notAResultPage(const std::string& answer) {
+    if (answer == "login")
+        return HttpResponse::text(200, "<!DOCTYPE html><html><head><title>登录</title></head><body><form action=\"/login\">"
+                                       "请先登录</form></body></html>", "text/html; charset=utf-8");
+    if (answer == "blocked")
+        return HttpResponse::text(200, "{\"ret\":[\"FAIL_SYS_USER_VALIDATE::请完成安全验证\"],\"data\":{}}",
+                                  "application/json;charset=UTF-8");
+    if (answer == "layout")
+        return HttpResponse::text(200, "{\"wlsort\":\"14\",\"page\":\"1\",\"itemsArray\":[]}", "application/json;charset=UTF-8");
+    return std::nullopt;
+}
+
 HttpResponse notFound() { return HttpResponse::text(404, "<html><body>404 not found</body></html>", "text/html"); }
 
 std::string stripThumbnailSuffix(std::string name) {
@@ -102,12 +115,16 @@ HttpResponse searchPage(const HttpRequest& request, const PageContext& context) 
     const SearchKeyword* keyword = nullptr;
     for (const SearchKeyword& candidate : context.data.keywords)
         if (candidate.text == q) keyword = &candidate;
+    if (std::optional<HttpResponse> odd = notAResultPage(context.search.answer())) return *odd;
     std::string json = "{\"wlsort\":\"14\",\"page\":\"" + std::to_string(page) + "\",\"totalPage\":\"" +
                        std::to_string(keyword ? keyword->pages : 0) + "\",\"listItem\":[";
     if (keyword && page >= 1 && page <= keyword->pages) {
         for (int place = 1; place <= kItemsPerPage; ++place) {
             if (place > 1) json += ",";
-            json += searchItem(*keyword, page, place, context);
+            // The control API may have moved items; a newcomer comes from beyond the last page.
+            const int item = context.search.itemAt(keyword->text, page * 100 + place);
+            if (item == SearchArrangement::kNewcomer) json += searchItem(*keyword, keyword->pages + page, place, context);
+            else json += searchItem(*keyword, item / 100, item % 100, context);
         }
     }
     json += "]}";

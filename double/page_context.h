@@ -3,6 +3,7 @@
 #include <string>
 
 #include "double/data_store.h"
+#include "double/search_arrangement.h"
 #include "double/sandbox_layout.h"
 
 namespace qingsun::fake {
@@ -14,6 +15,7 @@ struct PageContext {
     SiteAddresses sites;
     std::string sessionCookie;  // set by header on the reputation pages: "qs_sid=..."
     std::string scriptCookie;   // set by the pages' script: "qs_token=..."
+    SearchArrangement& search;  // moves and odd answers the control API asks for
 };
 
 }  // namespace qingsun::fake

@@ -42,6 +42,7 @@ std::string sandboxConfigText(const SiteAddresses& sites, const std::filesystem:
     const std::filesystem::path folder = std::filesystem::absolute(configFile).parent_path().lexically_normal();
     std::filesystem::path ca = caFile;
     if (inRepository(folder) && inRepository(caFile)) ca = caFile.lexically_normal().lexically_relative(folder);
+    const std::filesystem::path history = ca.parent_path() / "history.sqlite";
 
     std::ostringstream out;
     out << "# The sandbox: every service on loopback, answered by qingsun-double and a local MariaDB.\n"
@@ -67,7 +68,11 @@ std::string sandboxConfigText(const SiteAddresses& sites, const std::filesystem:
            "video_name = \"hbrnle\"\n"
            "connect_timeout_s = 10\n\n"
            "[output]\n"
-           "dir = \"\"\n";
+           "dir = \"\"\n\n"
+           "[history]\n"
+           "# Beside the double's certificate authority, so each double keeps its own.\n"
+           "path = "
+        << quoted(history.generic_string()) << "\npause_s = 1\n";
     return out.str();
 }
 

@@ -46,12 +46,18 @@ struct OutputConfig {
     std::string dir;  // empty: the program decides
 };
 
+struct HistoryConfig {
+    std::string path;       // the rank history file; empty: in the per-user data folder
+    int pauseSeconds = 5;   // between two requests of the tracked checks
+};
+
 struct Config {
     HostsConfig hosts;
     TlsConfig tls;
     ReviewConfig review;
     DatabaseConfig database;
     OutputConfig output;
+    HistoryConfig history;
 };
 
 // Where each key's value came from, by dotted key ("hosts.search"): the name of the built-in

@@ -30,6 +30,8 @@ constexpr ConfigKey kKeys[] = {
     {"database", "connect_timeout_s", Kind::Number, nullptr,
      [](Config& c) -> int& { return c.database.connectTimeoutSeconds; }, 1, 3600},
     {"output", "dir", Kind::Path, [](Config& c) -> std::string& { return c.output.dir; }},
+    {"history", "path", Kind::Path, [](Config& c) -> std::string& { return c.history.path; }},
+    {"history", "pause_s", Kind::Number, nullptr, [](Config& c) -> int& { return c.history.pauseSeconds; }, 0, 3600},
 };
 
 }  // namespace

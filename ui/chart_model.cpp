@@ -38,6 +38,8 @@ RankChartModel::RankChartModel() {
 
 void RankChartModel::resizePoints(int count) {
     pointLabels.resize(count);
+    if (!pointTimes.empty()) pointTimes.resize(count, 0);
+    if (!pointMarkers.empty()) pointMarkers.resize(count);
     for (auto& curve : curves) curve.values.resize(count, 0);
 }
 
@@ -71,6 +73,16 @@ void RankChartModel::apply(ChartSetting setting, const ChartValue& value) {
     case ChartSetting::PointValue:
         curves[currentCurve].values[currentPoint] = asValue(value);
         break;
+    case ChartSetting::ValueAxisReversed: valueAxisReversed = asInt(value) != 0; break;
+    case ChartSetting::PointTime:
+        pointTimes.resize(pointLabels.size(), 0);
+        pointTimes[currentPoint] = std::get_if<double>(&value) ? std::get<double>(value) : 0;
+        break;
+    case ChartSetting::PointGap: curves[currentCurve].values[currentPoint] = std::nan(""); break;
+    case ChartSetting::PointMarker:
+        pointMarkers.resize(pointLabels.size());
+        pointMarkers[currentPoint] = asText(value);
+        break;
     }
 }
 
@@ -93,13 +105,26 @@ std::string RankChartModel::toJson() const {
         out += std::string(c ? "," : "") + "{\"name\":" + jsonString(curves[c].name) +
                ",\"colour\":" + std::to_string(curves[c].colour) + ",\"values\":[";
         for (size_t i = 0; i < curves[c].values.size(); ++i) {
-            char number[32];
-            std::snprintf(number, sizeof number, "%.13g", curves[c].values[i]);
+            char number[32] = "null";
+            if (!isGap(curves[c].values[i])) std::snprintf(number, sizeof number, "%.13g", curves[c].values[i]);
             out += (i ? "," : "") + std::string(number);
         }
         out += "]}";
     }
-    return out + "]}";
+    out += "]";
+    // Only a chart that uses them shows the time settings, so the weekly chart's dump stays as it was.
+    if (valueAxisReversed) out += ",\"valueAxisReversed\":true";
+    if (!pointTimes.empty()) {
+        out += ",\"pointTimes\":[";
+        for (size_t i = 0; i < pointTimes.size(); ++i) out += (i ? "," : "") + std::to_string(std::llround(pointTimes[i]));
+        out += "]";
+    }
+    if (!pointMarkers.empty()) {
+        out += ",\"pointMarkers\":[";
+        for (size_t i = 0; i < pointMarkers.size(); ++i) out += (i ? "," : "") + jsonString(pointMarkers[i]);
+        out += "]";
+    }
+    return out + "}";
 }
 
 }  // namespace qingsun

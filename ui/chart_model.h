@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <variant>
 #include <vector>
@@ -18,6 +19,11 @@ enum class ChartSetting {
     CurrentPoint,
     PointLabel,
     PointValue,
+    // Beyond the weekly chart's settings, for a rank history over time:
+    ValueAxisReversed,  // non-zero: 0 at the top, as a rank 1 belongs
+    PointTime,          // seconds since the epoch; once set, the points stand at their times
+    PointGap,           // the current curve has no value at the current point
+    PointMarker,        // a word for the current point ("ranked", "not_found", ...), drawn as its marker
 };
 
 using ChartValue = std::variant<std::string, double>;
@@ -46,11 +52,20 @@ public:
     int valueDivisions = 10;
     std::vector<Curve> curves;
     std::vector<std::string> pointLabels;
+    bool valueAxisReversed = false;
+    std::vector<double> pointTimes;            // empty, or one per point (0 where not set)
+    std::vector<std::string> pointMarkers;     // empty, or one per point
+
     int currentCurve = 0;
     int currentPoint = 0;
 
     // A JSON rendering of the whole state, for the headless dump.
     std::string toJson() const;
+    // Whether the points stand at their times rather than evenly, by their labels.
+    bool timed() const { return !pointTimes.empty(); }
+    // A value that is a gap (PointGap) rather than a number.
+    static bool isGap(double value) { return std::isnan(value); }
+
     // The hover tip for a value: the template with the value, rounded to a whole number.
     std::string tipText(double value) const;
 

@@ -20,6 +20,10 @@ std::string outputDirectoryFor(std::string_view programFolder) {
     std::string folder(programFolder);
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     if (writableFolder(folder)) return folder;
+    return userDataFolder();
+}
+
+std::string userDataFolder() {
     std::string data;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
         data = xdg;

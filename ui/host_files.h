@@ -19,6 +19,10 @@ struct OutputFolder {
 // that cannot be made is reported, never silently replaced); without one, outputDirectoryFor.
 OutputFolder chooseOutputFolder(std::string_view configured, std::string_view programFolder);
 
+// $XDG_DATA_HOME/qingsun, or ~/.local/share/qingsun (/tmp/qingsun without a home); created
+// when missing. Never ends in "/".
+std::string userDataFolder();
+
 // The folder that holds the running program file.
 std::string runningProgramFolder();
 

@@ -6,7 +6,7 @@ namespace {
 
 constexpr HeadlessAction kActions[] = {
     {"--set", "CONTROL=TEXT", "set the text of an edit box"},
-    {"--select", "CONTROL=INDEX", "pick a combo-box item or a tab of 高级选择夹1 (from 0)"},
+    {"--select", "CONTROL=INDEX", "pick a combo-box item, a list row or a tab of 高级选择夹1 (from 0)"},
     {"--date", "CONTROL=YYYY-MM-DD[THH:MM:SS]", "set a date box"},
     {"--click", "CONTROL", "click a button"},
     {"--right-click", "CONTROL[=ROW]", "right-click a list, on that row or on an empty area"},

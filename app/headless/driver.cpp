@@ -103,12 +103,16 @@ void HeadlessDriver::perform(const std::string& action, const std::string& argum
         control(name, {K::Edit});
         controls_.setText({current_, name}, *value);
     } else if (action == "--select") {
-        const ControlEntry& entry = control(name, {K::ComboBox, K::TabControl});
+        const ControlEntry& entry = control(name, {K::ComboBox, K::TabControl, K::ListView});
         const int index = value ? parseInt(*value).value_or(-1) : -1;
         int count = entry.kind == K::TabControl ? static_cast<int>(mainTabs().size())
-                                               : static_cast<int>(comboItems(entry).size());
+                    : entry.kind == K::ListView ? controls_.listRowCount({current_, name})
+                                                : static_cast<int>(comboItems(entry).size());
         if (index < 0 || index >= count) throw Failure{"no item " + value.value_or("") + " in " + name};
-        if (entry.kind == K::TabControl) {
+        if (entry.kind == K::ListView) {
+            controls_.listSelectRow({current_, name}, index);
+            raise(name, EventKind::SelectionChanged);
+        } else if (entry.kind == K::TabControl) {
             controls_.selectTab(index);
             raise(name, EventKind::TabChanged);
         } else {

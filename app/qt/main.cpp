@@ -20,6 +20,7 @@
 #include "app/qt/qt_controls.h"
 #include "app/qt/startup_probe.h"
 #include "app/qt/toolkit_arguments.h"
+#include "app/track_command.h"
 #include "settings/config_print.h"
 #include "settings/program_config.h"
 #include "settings/request_settings.h"
@@ -107,7 +108,8 @@ int main(int argc, char** argv) {
     ToolkitArguments toolkit(argv[0], options.rest);
     if (!load.config) {
         std::cerr << "qingsun: " << load.error << '\n';
-        if (!options.headless && options.answer == ProgramAnswer::None) showConfigurationError(toolkit, load.error);
+        if (!options.headless && !options.track && options.answer == ProgramAnswer::None)
+            showConfigurationError(toolkit, load.error);
         return 2;
     }
     if (options.answer == ProgramAnswer::PrintConfig) {
@@ -118,5 +120,6 @@ int main(int argc, char** argv) {
     RequestEnvironment network = makeRequestEnvironment(*load.config, trustError);
     if (!trustError.empty()) std::cerr << "qingsun: " << trustError << '\n';
     if (options.headless) return runHeadless(options, std::move(*load.config), std::move(network));
+    if (options.track) return runTrackCommand(options.rest, std::move(*load.config), std::move(network), std::cout, std::cerr);
     return runWindows(toolkit, std::move(*load.config), std::move(network), start);
 }

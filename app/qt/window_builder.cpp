@@ -127,6 +127,9 @@ QWidget* makeControl(const ControlEntry& entry, QWidget* parent, WindowId window
             }
             sink(window, name, EventKind::RightClick, {});
         });
+        // Only the user's pick: rows a handler selects or refills raise nothing.
+        QObject::connect(list, &QTreeWidget::itemClicked, list,
+                         [=] { sink(window, name, EventKind::SelectionChanged, {}); });
         return list;
     }
     case K::GroupBox: {
@@ -155,7 +158,7 @@ QWidget* makeControl(const ControlEntry& entry, QWidget* parent, WindowId window
     }
     case K::TabControl: {
         auto* tabs = new QTabWidget(parent);
-        // Twelve captions share 832 pixels: narrow padding keeps every one in view.
+        // Thirteen captions share 832 pixels: narrow padding keeps every one in view.
         tabs->setStyleSheet(
             "QTabBar::tab { padding: 5px 4px; margin-right: 1px; border: 1px solid #b8b8b8; border-bottom: none;"
             " border-top-left-radius: 3px; border-top-right-radius: 3px; background: #ececec; }"

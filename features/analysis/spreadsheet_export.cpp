@@ -1,6 +1,6 @@
 #include "features/analysis/handlers.h"
-#include "features/analysis/sheet_table.h"
-#include "features/analysis/workbook_file.h"
+#include "ui/sheet_table.h"
+#include "ui/workbook_file.h"
 
 namespace qingsun {
 

@@ -2,9 +2,22 @@
 
 #include "settings/config.h"
 #include "net/fetch_winhttp.h"
+#include "text/leading_integer.h"
 #include "text/url_codec.h"
 
 namespace qingsun {
+
+namespace {
+
+// No response head, or one whose body broke off: the numbered message says the exchange itself
+// failed. Any other status means the service answered, if not with a result page.
+bool transportFailed(const WinHttpResult& result) {
+    if (result.responseHeaders.empty()) return true;
+    const std::string numbered = winHttpFailureMessage(static_cast<int>(leadingInteger(result.statusText)));
+    return !numbered.empty() && numbered == result.statusText;
+}
+
+}  // namespace
 
 std::string searchPageUrl(std::string_view host, std::string_view keyword, long long page) {
     if (host.empty()) return {};
@@ -23,16 +36,20 @@ PageFetch loadSearchPage(JsonDocument& document, const AppContext& context, std:
     const std::string url = searchPageUrl(context.config.hosts.search, keyword, page);
     if (url.empty()) {
         document.load({});
-        return {false, "没有配置搜索服务地址（hosts.search）"};
+        return {false, PageOutcome::Unreachable, "没有配置搜索服务地址（hosts.search）"};
     }
     const WinHttpResult result = fetchUrlWinHttp(url, {}, context.network);
     // The answer carries percent escapes inside its texts; the whole page is decoded before it
     // is parsed. A page that then is not JSON contributes no items.
     const bool parsed = document.load(urlDecode(result.text, Charset::Utf8));
-    if (!result.statusText.starts_with('2')) return {false, result.statusText};
+    const PageOutcome refused = transportFailed(result) ? PageOutcome::Unreachable : PageOutcome::NotAResultPage;
+    if (!result.statusText.starts_with('2')) return {false, refused, result.statusText};
     // A login, verification or block page comes back as HTML instead of the result list.
-    if (!parsed) return {false, "返回的不是搜索结果页"};
-    return {true, {}};
+    if (!parsed) return {false, PageOutcome::NotAResultPage, "返回的不是搜索结果页"};
+    // JSON without the item list is a layout the search no longer understands, not an empty page.
+    if (document.typeAt("listItem") != JsonKind::Array)
+        return {true, PageOutcome::NotAResultPage, "搜索结果页没有商品列表（listItem）"};
+    return {true, PageOutcome::ResultPage, {}};
 }
 
 void reportSearchUnreachable(Controls& controls, const PageFetch& last) {

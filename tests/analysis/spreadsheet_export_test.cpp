@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "ui/desktop_open.h"
-#include "features/analysis/sheet_table.h"
-#include "features/analysis/workbook_file.h"
+#include "ui/sheet_table.h"
+#include "ui/workbook_file.h"
 #include "tests/support/controls_contract.h"
 #include "tests/support/feature_context.h"
 

@@ -31,7 +31,7 @@ TEST(Render, EveryTabAndEntryWindowToPng) {
     main->show();
     auto* tabs = qobject_cast<QTabWidget*>(controls.window(WindowId::Main)->find(kTabControl));
     ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(tabs->count(), 12);
+    ASSERT_EQ(tabs->count(), 13);
 
     const QFontInfo used(tabs->font());
     EXPECT_EQ(used.family().toStdString(), "Noto Sans CJK SC");

@@ -198,6 +198,17 @@ void DoubleProcess::setFault(std::string_view path, std::string_view kind, const
 
 void DoubleProcess::clearFaults() const { control("DELETE", "/__double/fault"); }
 
+void DoubleProcess::moveSearchItem(std::string_view keyword, std::string_view itemId, int page, int place) const {
+    control("POST", "/__double/search/move?q=" + urlEncode(keyword, Charset::Utf8) + "&item=" + std::string(itemId) +
+                        "&page=" + std::to_string(page) + "&place=" + std::to_string(place));
+}
+
+void DoubleProcess::setSearchAnswer(std::string_view kind) const {
+    control("POST", "/__double/search/answer?kind=" + std::string(kind));
+}
+
+void DoubleProcess::resetSearch() const { control("DELETE", "/__double/search"); }
+
 std::unique_ptr<DoubleProcess> DoubleTest::service_;
 
 void DoubleTest::SetUpTestSuite() {
@@ -209,6 +220,7 @@ void DoubleTest::TearDownTestSuite() { service_.reset(); }
 void DoubleTest::SetUp() {
     service_->clearRequests();
     service_->clearFaults();
+    service_->resetSearch();
 }
 
 SeenRequest DoubleTest::onlyRequest(std::string_view site) {

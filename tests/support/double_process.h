@@ -70,6 +70,11 @@ public:
     // kind: delay, status, body, reset, reset_mid_body, stall_mid_body, stall, garbage.
     void setFault(std::string_view path, std::string_view kind, const FaultOptions& options = {}) const;
     void clearFaults() const;
+    // For keyword 连衣裙 and the like: shows the item at page/place (page 0: nowhere).
+    void moveSearchItem(std::string_view keyword, std::string_view itemId, int page, int place) const;
+    // "result", "login", "blocked" or "layout".
+    void setSearchAnswer(std::string_view kind) const;
+    void resetSearch() const;
 
 private:
     std::string control(std::string_view method, const std::string& pathAndQuery, const std::string& body = {}) const;

@@ -5,8 +5,17 @@
 
 namespace qingsun::testing {
 
+namespace {
+
+Config withOwnHistory(Config config) {
+    if (config.history.path.empty()) config.history.path = makeTemporaryFolder("history") + "/history.sqlite";
+    return config;
+}
+
+}  // namespace
+
 FeatureContext::FeatureContext(Config configuration, RequestEnvironment environment)
-    : program(configuration, std::move(environment), OutputPlace{configuration.output.dir, makeTemporaryFolder("program")},
+    : program(withOwnHistory(configuration), std::move(environment), OutputPlace{configuration.output.dir, makeTemporaryFolder("program")},
               InMemoryControls::Sinks{[this](std::string_view title, std::string_view text, MessageIcon icon) {
                                           std::lock_guard lock(mutex_);
                                           messages_.push_back({std::string(title), std::string(text), icon});

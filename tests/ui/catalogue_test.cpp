@@ -33,7 +33,7 @@ TEST(Catalogue, EveryControlHasAUniqueNameAndAContainerListedBeforeIt) {
 }
 
 TEST(Catalogue, TabsWindowsAndListsMatchTheLayout) {
-    ASSERT_EQ(mainTabs().size(), 12u);
+    ASSERT_EQ(mainTabs().size(), 13u);
     EXPECT_EQ(mainTabs()[0].caption, "手机综合查询");
     EXPECT_EQ(mainTabs()[11].caption, "店铺315");
     for (size_t i = 0; i < mainTabs().size(); ++i) EXPECT_EQ(!mainTabs()[i].hint.empty(), i == 8);

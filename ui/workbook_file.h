@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "features/analysis/sheet_table.h"
+#include "ui/sheet_table.h"
 #include "ui/file_write.h"
 
 namespace qingsun {

@@ -1,4 +1,4 @@
-#include "features/analysis/sheet_table.h"
+#include "ui/sheet_table.h"
 
 namespace qingsun {
 

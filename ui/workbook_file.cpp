@@ -1,4 +1,4 @@
-#include "features/analysis/workbook_file.h"
+#include "ui/workbook_file.h"
 
 #include <algorithm>
 

@@ -1,0 +1,242 @@
+#include "features/tracking/history_store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <span>
+#include <string_view>
+#include <utility>
+
+namespace qingsun {
+
+namespace {
+
+// Stamped into the file's header, so a SQLite file of some other program is told apart from ours.
+constexpr int kApplicationId = 0x51534854;
+constexpr int kBusyWaitMs = 10'000;
+
+// Each step brings the layout from the version before it to its own; a released step never
+// changes, new ones are only ever added at the end.
+constexpr std::string_view kMigrations[] = {
+    // 1: the first release.
+    "CREATE TABLE tracked ("
+    " keyword TEXT NOT NULL, item_id TEXT NOT NULL, kind TEXT NOT NULL CHECK (kind IN ('organic', 'paid')),"
+    " added_at INTEGER NOT NULL, PRIMARY KEY (keyword, item_id, kind));"
+    "CREATE TABLE checks ("
+    " id INTEGER PRIMARY KEY, checked_at INTEGER NOT NULL, keyword TEXT NOT NULL, item_id TEXT NOT NULL,"
+    " kind TEXT NOT NULL, pages_searched INTEGER NOT NULL, status TEXT NOT NULL,"
+    " page INTEGER NOT NULL DEFAULT 0, place INTEGER NOT NULL DEFAULT 0, overall_rank INTEGER NOT NULL DEFAULT 0,"
+    " reason TEXT NOT NULL DEFAULT '');",
+    // 2: the list and one item's history read the checks of one item; with thousands of checks a
+    // scan of the whole table per tracked item made the list slow.
+    "CREATE INDEX checks_by_item ON checks (item_id, keyword, kind, checked_at);",
+};
+static_assert(std::size(kMigrations) == kHistorySchemaVersion);
+
+class Statement {
+public:
+    Statement(sqlite3* db, std::string_view sql) {
+        if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement_, nullptr) != SQLITE_OK)
+            statement_ = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(statement_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    explicit operator bool() const { return statement_ != nullptr; }
+    Statement& bind(int index, std::string_view text) {
+        sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bind(int index, long long number) {
+        sqlite3_bind_int64(statement_, index, number);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int step() { return statement_ ? sqlite3_step(statement_) : SQLITE_ERROR; }
+    // Ready to run again with new values.
+    void reset() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    long long number(int column) { return sqlite3_column_int64(statement_, column); }
+    std::string text(int column) {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+        return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))) : std::string();
+    }
+
+private:
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+std::string problem(sqlite3* db, const std::string& path, std::string_view doing) {
+    return path + "：" + std::string(doing) + "失败（" + sqlite3_errmsg(db) + "）";
+}
+
+bool execute(sqlite3* db, std::string_view sql) {
+    return sqlite3_exec(db, std::string(sql).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::optional<long long> singleNumber(sqlite3* db, std::string_view sql) {
+    Statement statement(db, sql);
+    if (statement.step() != SQLITE_ROW) return std::nullopt;
+    return statement.number(0);
+}
+
+constexpr std::string_view kCheckColumns =
+    "checked_at, keyword, item_id, kind, pages_searched, status, page, place, overall_rank, reason";
+
+// A row of kCheckColumns, starting at `first`.
+RankCheck checkFrom(Statement& row, int first) {
+    RankCheck check;
+    check.checkedAt = row.number(first);
+    check.query.keyword = row.text(first + 1);
+    check.query.itemId = row.text(first + 2);
+    check.query.kind = rankKindFromName(row.text(first + 3)).value_or(RankKind::Organic);
+    check.pagesSearched = static_cast<int>(row.number(first + 4));
+    check.status = rankStatusFromName(row.text(first + 5)).value_or(RankStatus::NotFound);
+    check.page = static_cast<int>(row.number(first + 6));
+    check.place = static_cast<int>(row.number(first + 7));
+    check.overallRank = static_cast<int>(row.number(first + 8));
+    check.reason = row.text(first + 9);
+    return check;
+}
+
+// Brings the layout up to `target` in one transaction that holds the write lock, so two programs
+// opening an old file at once migrate it once.
+std::string migrate(sqlite3* db, const std::string& path, int target) {
+    if (!execute(db, "BEGIN IMMEDIATE")) return problem(db, path, "升级记录文件");
+    const std::optional<long long> version = singleNumber(db, "PRAGMA user_version");
+    bool ok = version.has_value();
+    for (long long step = version.value_or(0); ok && step < target; ++step) ok = execute(db, kMigrations[step]);
+    if (ok && version && *version < target) {
+        ok = execute(db, "PRAGMA application_id = " + std::to_string(kApplicationId)) &&
+             execute(db, "PRAGMA user_version = " + std::to_string(target));
+    }
+    if (ok && execute(db, "COMMIT")) return {};
+    const std::string error = problem(db, path, "升级记录文件");
+    execute(db, "ROLLBACK");
+    return error;
+}
+
+}  // namespace
+
+HistoryStore::HistoryStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+
+HistoryStore::~HistoryStore() { sqlite3_close_v2(db_); }
+
+HistoryStore::Opened HistoryStore::open(const std::string& path) { return openUpTo(path, kHistorySchemaVersion); }
+
+HistoryStore::Opened HistoryStore::openAtVersion(const std::string& path, int version) {
+    return openUpTo(path, std::clamp(version, 1, kHistorySchemaVersion));
+}
+
+HistoryStore::Opened HistoryStore::openUpTo(const std::string& path, int target) {
+    if (path.empty()) return {nullptr, "没有排名记录文件的位置（history.path）"};
+    std::error_code error;
+    const std::filesystem::path file(path);
+    if (std::filesystem::exists(file, error) && !std::filesystem::is_regular_file(file, error))
+        return {nullptr, path + "：不是普通文件，排名记录无法使用"};
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        std::string message = path + "：无法打开排名记录文件（" + (db ? sqlite3_errmsg(db) : "out of memory") + "）";
+        sqlite3_close_v2(db);
+        return {nullptr, message};
+    }
+    std::unique_ptr<HistoryStore> store(new HistoryStore(db, path));
+    sqlite3_busy_timeout(db, kBusyWaitMs);
+    sqlite3_extended_result_codes(db, 1);
+
+    // Everything is read before anything is written: a file that is not ours stays byte for byte.
+    const std::optional<long long> application = singleNumber(db, "PRAGMA application_id");
+    const std::optional<long long> version = singleNumber(db, "PRAGMA user_version");
+    const std::optional<long long> objects = singleNumber(db, "SELECT count(*) FROM sqlite_master");
+    if (!application || !version || !objects)
+        return {nullptr, path + "：不是排名记录文件，或文件已损坏（" + sqlite3_errmsg(db) + "）。文件保持原样，未作改动。"};
+    const bool fresh = *application == 0 && *version == 0 && *objects == 0;
+    if (!fresh && *application != kApplicationId)
+        return {nullptr, path + "：不是排名记录文件。文件保持原样，未作改动；请在配置中用 history.path 另选位置。"};
+    if (*version > kHistorySchemaVersion)
+        return {nullptr, path + "：排名记录由更新的版本写入（格式 " + std::to_string(*version) + "），本程序无法使用。"};
+
+    if (Statement wal(db, "PRAGMA journal_mode = WAL"); wal.step() != SQLITE_ROW)
+        return {nullptr, problem(db, path, "打开记录文件")};
+    // Each check is one row; losing the last few to a power cut is better than a slow window.
+    execute(db, "PRAGMA synchronous = NORMAL");
+    if (std::string failed = migrate(db, path, target); !failed.empty()) return {nullptr, failed};
+    return {std::move(store), {}};
+}
+
+int HistoryStore::schemaVersion() { return static_cast<int>(singleNumber(db_, "PRAGMA user_version").value_or(-1)); }
+
+HistoryAnswer<bool> HistoryStore::addTracked(const RankQuery& query, long long now) {
+    Statement insert(db_, "INSERT OR IGNORE INTO tracked (keyword, item_id, kind, added_at) VALUES (?, ?, ?, ?)");
+    insert.bind(1, query.keyword).bind(2, query.itemId).bind(3, rankKindName(query.kind)).bind(4, now);
+    if (insert.step() != SQLITE_DONE) return {false, problem(db_, path_, "添加跟踪")};
+    return {sqlite3_changes(db_) > 0, {}};
+}
+
+HistoryAnswer<int> HistoryStore::removeTracked(const std::string& keyword, const std::string& itemId,
+                                               std::optional<RankKind> kind) {
+    Statement remove(db_, kind ? "DELETE FROM tracked WHERE keyword = ? AND item_id = ? AND kind = ?"
+                               : "DELETE FROM tracked WHERE keyword = ? AND item_id = ?");
+    remove.bind(1, keyword).bind(2, itemId);
+    if (kind) remove.bind(3, rankKindName(*kind));
+    if (remove.step() != SQLITE_DONE) return {0, problem(db_, path_, "取消跟踪")};
+    return {sqlite3_changes(db_), {}};
+}
+
+HistoryAnswer<std::vector<TrackedSummary>> HistoryStore::listTracked() {
+    HistoryAnswer<std::vector<TrackedSummary>> answer;
+    // One read transaction, so the list is one moment of a history another program writes to.
+    if (!execute(db_, "BEGIN")) return {{}, problem(db_, path_, "读取跟踪列表")};
+    Statement items(db_, "SELECT keyword, item_id, kind, added_at FROM tracked ORDER BY rowid");
+    const std::string pick = "SELECT " + std::string(kCheckColumns) +
+                             " FROM checks WHERE item_id = ?1 AND keyword = ?2 AND kind = ?3";
+    Statement latest(db_, pick + " ORDER BY checked_at DESC, id DESC LIMIT 1");
+    Statement best(db_, pick + " AND status = 'ranked' ORDER BY overall_rank, checked_at, id LIMIT 1");
+    int result = SQLITE_ROW;
+    while ((result = items.step()) == SQLITE_ROW) {
+        TrackedSummary summary;
+        summary.query = {items.text(0), items.text(1), rankKindFromName(items.text(2)).value_or(RankKind::Organic)};
+        summary.addedAt = items.number(3);
+        for (auto [statement, target] : {std::pair{&latest, &summary.latest}, std::pair{&best, &summary.best}}) {
+            statement->bind(1, summary.query.itemId).bind(2, summary.query.keyword).bind(3, rankKindName(summary.query.kind));
+            if (statement->step() == SQLITE_ROW) *target = checkFrom(*statement, 0);
+            statement->reset();
+        }
+        answer.value.push_back(std::move(summary));
+    }
+    if (result != SQLITE_DONE) answer = {{}, problem(db_, path_, "读取跟踪列表")};
+    execute(db_, "COMMIT");
+    return answer;
+}
+
+HistoryAnswer<bool> HistoryStore::record(const RankCheck& check) {
+    Statement insert(db_, "INSERT INTO checks (" + std::string(kCheckColumns) + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    insert.bind(1, check.checkedAt).bind(2, check.query.keyword).bind(3, check.query.itemId);
+    insert.bind(4, rankKindName(check.query.kind)).bind(5, check.pagesSearched).bind(6, rankStatusName(check.status));
+    insert.bind(7, check.page).bind(8, check.place).bind(9, check.overallRank).bind(10, check.reason);
+    if (insert.step() != SQLITE_DONE) return {false, problem(db_, path_, "保存排名记录")};
+    return {true, {}};
+}
+
+HistoryAnswer<std::vector<RankCheck>> HistoryStore::history(const std::string& itemId,
+                                                            const std::optional<std::string>& keyword) {
+    std::string sql = "SELECT " + std::string(kCheckColumns) + " FROM checks WHERE item_id = ?";
+    if (keyword) sql += " AND keyword = ?";
+    Statement rows(db_, sql + " ORDER BY checked_at, id");
+    rows.bind(1, itemId);
+    if (keyword) rows.bind(2, *keyword);
+    HistoryAnswer<std::vector<RankCheck>> answer;
+    int result = SQLITE_ROW;
+    while ((result = rows.step()) == SQLITE_ROW) answer.value.push_back(checkFrom(rows, 0));
+    if (result != SQLITE_DONE) return {{}, problem(db_, path_, "读取排名记录")};
+    return answer;
+}
+
+}  // namespace qingsun

@@ -1,0 +1,209 @@
+// The history file on its own: what a check keeps, the best-ever rank, two writers at once, files
+// that are not ours, and a file of the first release brought up to date.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "features/tracking/history_store.h"
+#include "tests/support/controls_contract.h"
+
+namespace qingsun::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+RankCheck check(long long at, RankStatus status, int rank = 0, std::string reason = {}) {
+    RankCheck made;
+    made.checkedAt = at;
+    made.query = {"连衣裙", "600000000205", RankKind::Organic};
+    made.pagesSearched = status == RankStatus::Ranked ? (rank + 19) / 20 : 10;
+    made.status = status;
+    if (status == RankStatus::Ranked) {
+        made.page = (rank + 19) / 20;
+        made.place = (rank - 1) % 20 + 1;
+        made.overallRank = rank;
+    }
+    made.reason = std::move(reason);
+    return made;
+}
+
+class HistoryStoreTest : public ::testing::Test {
+protected:
+    std::string path = makeTemporaryFolder("history") + "/history.sqlite";
+
+    std::unique_ptr<HistoryStore> open() {
+        HistoryStore::Opened opened = HistoryStore::open(path);
+        EXPECT_THAT(opened.error, IsEmpty());
+        return std::move(opened.store);
+    }
+};
+
+TEST_F(HistoryStoreTest, EveryStatusComesBackAsItWasKept) {
+    const RankCheck kept[] = {
+        check(100, RankStatus::Ranked, 25),
+        check(200, RankStatus::NotFound),
+        check(300, RankStatus::Unreachable, 0, "712 服务器未响应!"),
+        check(400, RankStatus::NotAResultPage, 0, "返回的不是搜索结果页"),
+    };
+    auto store = open();
+    ASSERT_TRUE(store);
+    for (const RankCheck& one : kept) EXPECT_TRUE(store->record(one));
+    const auto history = store->history("600000000205", std::nullopt);
+    ASSERT_TRUE(history) << history.error;
+    ASSERT_EQ(history.value.size(), std::size(kept));
+    for (std::size_t i = 0; i < std::size(kept); ++i) {
+        const RankCheck& read = history.value[i];
+        EXPECT_EQ(read.checkedAt, kept[i].checkedAt);
+        EXPECT_EQ(read.query, kept[i].query);
+        EXPECT_EQ(read.status, kept[i].status);
+        EXPECT_EQ(read.pagesSearched, kept[i].pagesSearched);
+        EXPECT_EQ(read.overallRank, kept[i].overallRank);
+        EXPECT_EQ(read.page, kept[i].page);
+        EXPECT_EQ(read.place, kept[i].place);
+        EXPECT_EQ(read.reason, kept[i].reason);
+    }
+    EXPECT_THAT(store->history("600000000205", std::string("手机壳")).value, IsEmpty());
+}
+
+TEST_F(HistoryStoreTest, BestRankIsTheLowestEverAndLatestIsTheLastCheck) {
+    auto store = open();
+    ASSERT_TRUE(store);
+    const RankQuery query{"连衣裙", "600000000205", RankKind::Organic};
+    EXPECT_TRUE(store->addTracked(query, 1).value);
+    EXPECT_FALSE(store->addTracked(query, 2).value) << "tracked twice";
+    for (const RankCheck& one : {check(100, RankStatus::Ranked, 25), check(200, RankStatus::Ranked, 3),
+                                 check(300, RankStatus::Ranked, 3), check(400, RankStatus::Ranked, 41),
+                                 check(500, RankStatus::NotAResultPage, 0, "blocked")})
+        store->record(one);
+    // Another kind of the same item does not count for this one.
+    RankCheck paid = check(250, RankStatus::Ranked, 1);
+    paid.query.kind = RankKind::Paid;
+    store->record(paid);
+
+    const auto listed = store->listTracked();
+    ASSERT_TRUE(listed) << listed.error;
+    ASSERT_EQ(listed.value.size(), 1u);
+    const TrackedSummary& item = listed.value[0];
+    ASSERT_TRUE(item.best && item.latest);
+    EXPECT_EQ(item.best->overallRank, 3);
+    EXPECT_EQ(item.best->checkedAt, 200) << "of equal ranks the first";
+    EXPECT_EQ(item.latest->status, RankStatus::NotAResultPage);
+    EXPECT_EQ(item.latest->checkedAt, 500);
+
+    EXPECT_EQ(store->removeTracked("连衣裙", "600000000205", RankKind::Paid).value, 0);
+    EXPECT_EQ(store->removeTracked("连衣裙", "600000000205", std::nullopt).value, 1);
+    EXPECT_THAT(store->listTracked().value, IsEmpty());
+    EXPECT_EQ(store->history("600000000205", std::nullopt).value.size(), 6u) << "the checks stay";
+}
+
+// Two programs (the window and a scheduled run) each with a connection of its own.
+TEST_F(HistoryStoreTest, TwoWritersAtOnceLoseNothing) {
+    ASSERT_TRUE(open());
+    constexpr int kEach = 300;
+    std::vector<std::string> errors[2];
+    {
+        std::jthread writers[2];
+        for (int w = 0; w < 2; ++w) {
+            writers[w] = std::jthread([this, w, &errors] {
+                auto store = HistoryStore::open(path).store;
+                if (!store) return errors[w].push_back("not opened");
+                for (int i = 0; i < kEach; ++i) {
+                    RankCheck one = check(w * 10000 + i, RankStatus::Ranked, i % 200 + 1);
+                    if (auto kept = store->record(one); !kept) errors[w].push_back(kept.error);
+                }
+            });
+        }
+    }
+    EXPECT_THAT(errors[0], IsEmpty());
+    EXPECT_THAT(errors[1], IsEmpty());
+    EXPECT_EQ(open()->history("600000000205", std::nullopt).value.size(), 2u * kEach);
+}
+
+TEST_F(HistoryStoreTest, FilesThatAreNotAHistoryAreKeptAndReported) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* says;
+    };
+    const auto sqlite = [](const std::string& file, const char* sql) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    };
+    const Case cases[] = {
+        {"text", [](const std::string& file) { std::ofstream(file) << "keyword,item\n连衣裙,1\n"; }, "不是排名记录文件"},
+        {"another program's database",
+         [&](const std::string& file) { sqlite(file, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine');"); },
+         "不是排名记录文件"},
+        {"damaged history",
+         [&](const std::string& file) {
+             ASSERT_TRUE(HistoryStore::open(file).store);
+             // The header survives, the pages after it do not.
+             std::string bytes = fileBytes(file);
+             std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+             out.seekp(100);
+             out << std::string(bytes.size() - 100, '\xA5');
+         },
+         "已损坏"},
+        {"newer release",
+         [&](const std::string& file) {
+             ASSERT_TRUE(HistoryStore::open(file).store);
+             sqlite(file, "PRAGMA user_version = 99;");
+         },
+         "更新的版本"},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        const std::string file = makeTemporaryFolder("foreign") + "/history.sqlite";
+        one.make(file);
+        std::filesystem::remove(file + "-wal");
+        std::filesystem::remove(file + "-shm");
+        const std::string before = fileBytes(file);
+        HistoryStore::Opened opened = HistoryStore::open(file);
+        EXPECT_FALSE(opened.store);
+        EXPECT_THAT(opened.error, HasSubstr(one.says));
+        EXPECT_THAT(opened.error, HasSubstr(file));
+        EXPECT_EQ(fileBytes(file), before) << "the file is left as it was";
+    }
+}
+
+TEST_F(HistoryStoreTest, AFileOfTheFirstReleaseIsMigratedWithItsRows) {
+    {
+        HistoryStore::Opened first = HistoryStore::openAtVersion(path, 1);
+        ASSERT_TRUE(first.store) << first.error;
+        EXPECT_EQ(first.store->schemaVersion(), 1);
+        first.store->addTracked({"连衣裙", "600000000205", RankKind::Organic}, 1);
+        first.store->record(check(100, RankStatus::Ranked, 25));
+    }
+    auto store = open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->schemaVersion(), kHistorySchemaVersion);
+    const auto listed = store->listTracked();
+    ASSERT_EQ(listed.value.size(), 1u);
+    ASSERT_TRUE(listed.value[0].best);
+    EXPECT_EQ(listed.value[0].best->overallRank, 25);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name = 'checks_by_item'", -1, &statement, nullptr);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(statement, 0), 1) << "the second step's index is there";
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
+}  // namespace
+}  // namespace qingsun::testing
