@@ -160,7 +160,7 @@ QWidget* makeControl(const ControlEntry& entry, QWidget* parent, WindowId window
         auto* tabs = new QTabWidget(parent);
         // Thirteen captions share 832 pixels: narrow padding keeps every one in view.
         tabs->setStyleSheet(
-            "QTabBar::tab { padding: 5px 4px; margin-right: 1px; border: 1px solid #b8b8b8; border-bottom: none;"
+            "QTabBar::tab { padding: 5px 2px; margin-right: 1px; border: 1px solid #b8b8b8; border-bottom: none;"
             " border-top-left-radius: 3px; border-top-right-radius: 3px; background: #ececec; }"
             "QTabBar::tab:selected { background: #fafafa; }");
         tabs->setUsesScrollButtons(false);

@@ -12,13 +12,19 @@ void drawHistoryChart(Controls& controls, ControlRef chart, const std::vector<Ra
     int highest = 0;
     for (std::size_t i = first; i < checks.size(); ++i)
         if (checks[i].status == RankStatus::Ranked) highest = std::max(highest, checks[i].overallRank);
-    // The axis ends at the next ten above the lowest place reached, so the line fills the chart.
-    const int maximum = std::max(10, (highest + 9) / 10 * 10);
+    // The axis ends just below the lowest place reached, so the line fills the chart, in at most
+    // six round steps: more labels do not fit the chart's height.
+    const int reach = std::max(highest, 10);
+    int step = 2;
+    for (const int round : {2, 5, 10, 20, 25, 50, 100, 200, 250, 500, 1000})
+        if ((step = round) * 6 >= reach) break;
+    const int divisions = std::max(1, (reach + step - 1) / step);
+    const int maximum = step * divisions;
     const auto set = [&](ChartSetting setting, const ChartValue& value) { controls.setChartSetting(chart, setting, value); };
     set(ChartSetting::XAxisTitle, std::string("日期"));
     set(ChartSetting::ValueAxisReversed, 1.0);
     set(ChartSetting::ValueMaximum, static_cast<double>(maximum));
-    set(ChartSetting::ValueDivisions, static_cast<double>(std::min(10, maximum)));
+    set(ChartSetting::ValueDivisions, static_cast<double>(divisions));
     set(ChartSetting::CurveCount, 1.0);
     set(ChartSetting::CurveName, std::string(checks.empty() ? "排名" : checks.front().query.keyword));
     set(ChartSetting::CurveColour, 255.0);

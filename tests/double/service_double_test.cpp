@@ -180,7 +180,8 @@ TEST_F(ServiceDoubleTest, TheConfigurationItWritesIsTheRepositorysProfileButForP
     int compared = 0;
     while (std::getline(written, a) && std::getline(shipped, b)) {
         ++compared;
-        if (a.starts_with("ca_file") || a.find("127.0.0.1:") != std::string::npos) continue;
+        // The CA and the history live in the double's own state folder.
+        if (a.starts_with("ca_file") || a.starts_with("path = ") || a.find("127.0.0.1:") != std::string::npos) continue;
         EXPECT_EQ(a, b);
     }
     EXPECT_GT(compared, 20);

@@ -75,6 +75,11 @@ TEST(EventTable, EveryRowNamesAControlOfTheRightKindOrAShownMenuItem) {
         }
         const ControlEntry* control = findControl(binding.window, binding.source);
         ASSERT_NE(control, nullptr);
+        // A combo box picks an item, a list a row.
+        if (binding.event == EventKind::SelectionChanged) {
+            EXPECT_TRUE(control->kind == ControlKind::ComboBox || control->kind == ControlKind::ListView);
+            continue;
+        }
         const ControlKind expected = [&] {
             switch (binding.event) {
             case EventKind::Click: return ControlKind::Button;

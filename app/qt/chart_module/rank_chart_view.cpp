@@ -73,10 +73,20 @@ void RankChartView::draw(const RankChartModel& model) {
         dates->setTitleText(text(model.xAxisTitle));
         dates->setFormat("MM-dd");
         const auto [low, high] = std::minmax_element(model.pointTimes.begin(), model.pointTimes.end());
-        // A day either side keeps the first and the last point off the frame.
-        dates->setRange(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(*low) - 86400),
-                        QDateTime::fromSecsSinceEpoch(static_cast<qint64>(*high) + 86400));
-        dates->setTickCount(std::clamp<int>(static_cast<int>((*high - *low) / 86400) + 3, 3, 8));
+        // From the midnight before the first check's day to the one after the last's, with ticks on
+        // midnights only, so a point sits inside the day its label names; at most seven steps.
+        const QDateTime start = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(*low)).date().startOfDay();
+        QDateTime end = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(*high)).date().addDays(1).startOfDay();
+        int steps = 0;
+        while (steps == 0) {
+            const qint64 days = start.daysTo(end);
+            for (int candidate = 7; candidate >= 2 && steps == 0; --candidate)
+                if (days <= 7 ? candidate == days : days % candidate == 0) steps = candidate;
+            if (days == 1) steps = 1;
+            if (steps == 0) end = end.addDays(1);
+        }
+        dates->setRange(start, end);
+        dates->setTickCount(steps + 1);
         xAxis = dates;
     } else {
         auto* labels = new QCategoryAxis;

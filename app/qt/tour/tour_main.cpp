@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <chrono>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "app/program.h"
 #include "app/qt/app_font.h"
 #include "app/qt/main_window_start.h"
+#include "features/tracking/history_store.h"
 #include "app/qt/qt_controls.h"
 #include "settings/program_config.h"
 #include "settings/request_settings.h"
@@ -36,6 +38,7 @@ struct Step {
     std::vector<std::pair<std::string, int>> choices;
     std::string button;
     std::optional<WindowId> window;
+    std::string pickFirstRow;  // a list whose first row is then clicked
 };
 
 std::vector<Step> tourSteps(const Config& config) {
@@ -60,6 +63,8 @@ std::vector<Step> tourSteps(const Config& config) {
         {"12-shop-complaints", 11, {{"编辑框店铺", "企业店"}}, {}, "按钮店铺搜索", {}},
         {"13-account-report-window", -1, {{"账号输入", "tb_scammer_01"}}, {}, "", WindowId::AccountReport},
         {"14-shop-complaint-window", -1, {}, {}, "", WindowId::ShopComplaint},
+        {"15-rank-tracking", 12, {{"编辑框_跟踪关键词", "连衣裙"}, {"编辑框_跟踪ID", "600000000205"}}, {}, "按钮_添加跟踪", {}},
+        {"16-rank-tracking-history", 12, {}, {}, "按钮_立即检查", {}, "超级列表框_跟踪"},
     };
 }
 
@@ -92,11 +97,46 @@ bool perform(QtControls& controls, const Step& step, const QString& folder) {
         button->click();
     }
     settle(controls);
+    if (!step.pickFirstRow.empty()) {
+        auto* list = qobject_cast<QTreeWidget*>(window->find(step.pickFirstRow));
+        if (!list || !list->topLevelItem(0)) return false;
+        list->setCurrentItem(list->topLevelItem(0));
+        emit list->itemClicked(list->topLevelItem(0), 0);
+        settle(controls);
+    }
     const QString file = folder + "/" + QString::fromStdString(step.picture) + ".png";
     const bool saved = window->root->grab().save(file);
     std::cout << file.toStdString() << '\n';
     if (step.window) static_cast<QDialog*>(window->root)->reject();
     return saved;
+}
+
+// A fortnight of daily checks before today's, as the scheduled run would have kept them, so the
+// tracking tab has a history to draw: the item climbs, drops out once and is blocked once.
+void seedTrackingHistory(const std::string& path) {
+    std::filesystem::remove(path);
+    auto store = HistoryStore::open(path).store;
+    if (!store) return;
+    const long long now = std::chrono::duration_cast<std::chrono::seconds>(
+                              std::chrono::system_clock::now().time_since_epoch()).count();
+    const int ranks[] = {58, 52, 47, 47, 41, 0, 36, 30, 31, 26, -1, 22, 25, 25};
+    for (int day = 0; day < static_cast<int>(std::size(ranks)); ++day) {
+        RankCheck check;
+        check.checkedAt = now - (std::size(ranks) - day) * 86400LL;
+        check.query = {"连衣裙", "600000000205", RankKind::Organic};
+        if (ranks[day] > 0) {
+            check.status = RankStatus::Ranked;
+            check.overallRank = ranks[day];
+            check.page = (ranks[day] + 19) / 20;
+            check.place = (ranks[day] - 1) % 20 + 1;
+            check.pagesSearched = check.page;
+        } else {
+            check.status = ranks[day] == 0 ? RankStatus::NotFound : RankStatus::NotAResultPage;
+            check.pagesSearched = ranks[day] == 0 ? 10 : 0;
+            if (ranks[day] < 0) check.reason = "搜索结果页没有商品列表（listItem）";
+        }
+        store->record(check);
+    }
 }
 
 int runTour(int argc, char** argv) {
@@ -124,6 +164,8 @@ int runTour(int argc, char** argv) {
                             [](std::string_view address) { std::cerr << "open\t" << address << '\n'; },
                             [](int) {}};
     const std::vector<Step> steps = tourSteps(*load.config);
+    load.config->history.path = folder.toStdString() + "/files/history.sqlite";
+    seedTrackingHistory(load.config->history.path);
     Program<QtControls> program(std::move(*load.config), std::move(network),
                                 OutputPlace{{}, folder.toStdString() + "/files"}, hooks);
     QtControls& controls = program.controls();
