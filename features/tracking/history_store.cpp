@@ -28,9 +28,10 @@ constexpr std::string_view kMigrations[] = {
     " kind TEXT NOT NULL, pages_searched INTEGER NOT NULL, status TEXT NOT NULL,"
     " page INTEGER NOT NULL DEFAULT 0, place INTEGER NOT NULL DEFAULT 0, overall_rank INTEGER NOT NULL DEFAULT 0,"
     " reason TEXT NOT NULL DEFAULT '');",
-    // 2: the list and one item's history read the checks of one item; with thousands of checks a
-    // scan of the whole table per tracked item made the list slow.
-    "CREATE INDEX checks_by_item ON checks (item_id, keyword, kind, checked_at);",
+    // 2: the list and one item's history read the checks of one item: its latest check by time,
+    // its best by rank. Without these, 100,000 checks meant a scan, then a sort, per tracked item.
+    "CREATE INDEX checks_by_item ON checks (item_id, keyword, kind, checked_at);"
+    "CREATE INDEX checks_by_rank ON checks (item_id, keyword, kind, status, overall_rank, checked_at);",
 };
 static_assert(std::size(kMigrations) == kHistorySchemaVersion);
 
@@ -167,7 +168,10 @@ HistoryStore::Opened HistoryStore::openUpTo(const std::string& path, int target)
         return {nullptr, problem(db, path, "打开记录文件")};
     // Each check is one row; losing the last few to a power cut is better than a slow window.
     execute(db, "PRAGMA synchronous = NORMAL");
-    if (std::string failed = migrate(db, path, target); !failed.empty()) return {nullptr, failed};
+    // Only an older (or new) file takes the write lock to be brought up to date.
+    if (*version < target) {
+        if (std::string failed = migrate(db, path, target); !failed.empty()) return {nullptr, failed};
+    }
     return {std::move(store), {}};
 }
 
