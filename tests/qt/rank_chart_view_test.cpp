@@ -4,6 +4,8 @@
 
 #include <QCategoryAxis>
 #include <QChartView>
+#include <QDateTimeAxis>
+#include <QScatterSeries>
 #include <QComboBox>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -17,6 +19,7 @@
 #include "app/qt/chart_box.h"
 #include "app/qt/main_window_start.h"
 #include "app/qt/qt_controls.h"
+#include "features/tracking/history_chart.h"
 #include "tests/qt/qt_test_support.h"
 
 namespace qingsun {
@@ -86,6 +89,57 @@ TEST(RankChartView, DrawsTheHandlersSettingsWithAxesLegendAndTip) {
     QTest::mouseMove(view->viewport(), spot);
     EXPECT_TRUE(pumpUntil([] { return QToolTip::isVisible(); }, std::chrono::seconds(5)));
     EXPECT_EQ(QToolTip::text(), "12");
+}
+
+// One tracked item's checks on the tracking tab: dates along the bottom, rank 1 at the top, the
+// line broken at a check without a rank, and that check marked on the bottom edge.
+TEST(RankChartView, DrawsARankHistoryWithDatesGapsAndStatusMarkers) {
+    Program<QtControls> program(Config{}, RequestEnvironment{}, OutputPlace{{}, makeTemporaryFolder("program")});
+    QtControls& controls = program.controls();
+    startMainWindow(program);
+    const BuiltWindow* main = controls.window(WindowId::Main);
+    main->root->show();
+    qobject_cast<QTabWidget*>(main->find(kTabControl))->setCurrentIndex(12);
+    auto* box = qobject_cast<ChartBox*>(main->find("跟踪曲线图"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->drawingWidget(), nullptr) << box->loadError();
+    QChart* chart = qobject_cast<QChartView*>(box->drawingWidget())->chart();
+
+    const long long day = 86400, start = 1'780'000'000;
+    std::vector<RankCheck> checks;
+    for (const auto& [offset, status, rank] : {std::tuple{0, RankStatus::Ranked, 30}, {1, RankStatus::Ranked, 24},
+                                               {2, RankStatus::Unreachable, 0}, {3, RankStatus::Ranked, 12}}) {
+        RankCheck check;
+        check.checkedAt = start + offset * day;
+        check.query = {"连衣裙", "600000000205", RankKind::Organic};
+        check.status = status;
+        check.overallRank = rank;
+        checks.push_back(check);
+    }
+    drawHistoryChart(controls, mainControl("跟踪曲线图"), checks);
+    ASSERT_TRUE(pumpUntil([&] { return chart->series().size() >= 3; }, std::chrono::seconds(10)));
+
+    auto* dates = qobject_cast<QDateTimeAxis*>(chart->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(dates, nullptr);
+    EXPECT_LE(dates->min().toSecsSinceEpoch(), start);
+    EXPECT_GE(dates->max().toSecsSinceEpoch(), start + 3 * day);
+    auto* ranks = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+    ASSERT_NE(ranks, nullptr);
+    EXPECT_TRUE(ranks->isReverse());
+    EXPECT_EQ(ranks->max(), 30);
+
+    std::vector<int> lineLengths;
+    QScatterSeries* unreachable = nullptr;
+    for (QAbstractSeries* series : chart->series()) {
+        if (auto* line = qobject_cast<QLineSeries*>(series); line && series->type() == QAbstractSeries::SeriesTypeLine)
+            lineLengths.push_back(static_cast<int>(line->count()));
+        if (series->name() == "无法连接") unreachable = qobject_cast<QScatterSeries*>(series);
+    }
+    EXPECT_EQ(lineLengths, (std::vector<int>{2, 1})) << "the gap splits the line";
+    ASSERT_NE(unreachable, nullptr);
+    ASSERT_EQ(unreachable->count(), 1);
+    EXPECT_EQ(unreachable->at(0).x(), (start + 2 * day) * 1000.0);
+    EXPECT_EQ(unreachable->at(0).y(), ranks->max()) << "on the bottom edge, not at a rank";
 }
 
 }  // namespace

@@ -280,5 +280,20 @@ TEST_F(TrackingTest, TheTrackingTabChecksDrawsAndFillsTheWeeks) {
     EXPECT_FALSE(controls.snapshot(main("bjk2_z1")).visible);
 }
 
+// The headless driver picks a list row as a click would and dumps the chart it drew.
+TEST_F(TrackingTest, HeadlessPicksATrackedRowAndDumpsItsChart) {
+    ASSERT_EQ(track({"add", "--keyword", "连衣裙", "--item", dressId(2, 5)}).exitCode, 0);
+    ASSERT_EQ(track({"run", "--pause", "0"}).exitCode, 0);
+    const ProgramRun run = runProgram({"--headless", "--config", service().configFile().string(), "--select",
+                                       "高级选择夹1=12", "--select", "超级列表框_跟踪=0", "--dump", "跟踪曲线图"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, AllOf(HasSubstr("\"values\":[25]"), HasSubstr("\"pointMarkers\":[\"ranked\"]"),
+                               HasSubstr("\"valueAxisReversed\":true")));
+    const ProgramRun beyond = runProgram({"--headless", "--config", service().configFile().string(), "--select",
+                                          "超级列表框_跟踪=1"});
+    EXPECT_EQ(beyond.exitCode, 2);
+    EXPECT_THAT(beyond.err, HasSubstr("no item 1 in 超级列表框_跟踪"));
+}
+
 }  // namespace
 }  // namespace qingsun::testing

@@ -60,5 +60,28 @@ TEST(RankChartModel, ResizingMakesTheFirstCurveAndPointCurrent) {
     EXPECT_EQ(model.curves[1].values.size(), 3u);
 }
 
+// A history chart's gaps are not values: a NaN typed as a value is still 0, only PointGap makes
+// a gap, and the dump shows it as null with the times and markers beside.
+TEST(RankChartModel, GapsTimesAndMarkersOfAHistory) {
+    RankChartModel model;
+    const std::string weekly = model.toJson();
+    model.apply(ChartSetting::PointCount, 3.0);
+    model.apply(ChartSetting::CurrentPoint, 1.0);
+    model.apply(ChartSetting::PointGap, 1.0);
+    model.apply(ChartSetting::PointTime, 1780000000.0);
+    model.apply(ChartSetting::PointMarker, std::string("unreachable"));
+    model.apply(ChartSetting::ValueAxisReversed, 1.0);
+    EXPECT_TRUE(RankChartModel::isGap(model.curves[0].values[1]));
+    EXPECT_EQ(model.pointTimes, (std::vector<double>{0, 1780000000, 0}));
+    EXPECT_EQ(model.pointMarkers, (std::vector<std::string>{"", "unreachable", ""}));
+    const std::string json = model.toJson();
+    EXPECT_NE(json.find("\"values\":[1,null,0]"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"pointTimes\":[0,1780000000,0]"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"valueAxisReversed\":true"), std::string::npos) << json;
+    model.apply(ChartSetting::PointCount, 2.0);
+    EXPECT_EQ(model.pointTimes.size(), 2u) << "times follow the points";
+    EXPECT_EQ(weekly.find("pointTimes"), std::string::npos) << "the weekly chart's dump is unchanged";
+}
+
 }  // namespace
 }  // namespace qingsun
