@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -15,16 +14,13 @@
 #include "features/tracking/tracked_run.h"
 #include "ui/file_write.h"
 #include "ui/host_files.h"
+#include "ui/local_time.h"
 #include "ui/memory_controls.h"
 #include "ui/workbook_file.h"
 
 namespace qingsun {
 
 namespace {
-
-long long secondsNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 using Values = std::map<std::string, std::string>;
 
@@ -115,7 +111,7 @@ private:
         if (!problem_.empty()) return malformed();
         auto store = open();
         if (!store) return 1;
-        auto added = store->addTracked(query, secondsNow());
+        auto added = store->addTracked(query, epochSecondsNow());
         if (!added) return failed(added.error);
         out_ << (added.value ? "tracking\t" : "already tracked\t") << query.keyword << '\t' << query.itemId << '\t'
              << rankKindName(query.kind) << '\n';

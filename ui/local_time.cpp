@@ -11,4 +11,6 @@ DateTime localNow() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
+long long epochSecondsNow() { return static_cast<long long>(std::time(nullptr)); }
+
 }  // namespace qingsun

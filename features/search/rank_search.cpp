@@ -1,8 +1,8 @@
 #include "features/search/rank_search.h"
 
-#include <chrono>
 
 #include "features/search/result_columns.h"
+#include "ui/local_time.h"
 
 namespace qingsun {
 
@@ -20,10 +20,6 @@ int placeOnPage(const JsonDocument& document, const RankQuery& query) {
     return 0;
 }
 
-long long secondsNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 }  // namespace
 
 int rankPageLimit(RankKind kind) { return kind == RankKind::Paid ? 20 : 10; }
@@ -39,7 +35,7 @@ std::optional<RankSearchRun> runRankSearch(AppContext& context, const RankQuery&
                                            const std::function<bool()>& stopped) {
     RankSearchRun run;
     RankCheck& check = run.check;
-    check.checkedAt = secondsNow();
+    check.checkedAt = epochSecondsNow();
     check.query = query;
     JsonDocument document;
     int itemsBefore = 0;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
+#include "features/tracking/history_store.h"
+#include "ui/context.h"
 #include "ui/control_ref.h"
 #include "ui/rank_check.h"
 
@@ -18,5 +22,16 @@ std::string_view kindCaption(RankKind kind);
 std::optional<RankKind> kindFromCaption(std::string_view caption);
 // The status as the list shows it.
 std::string_view statusCaption(RankStatus status);
+
+// The tracked item of the list's current row and its checks of that kind, oldest first; nullopt
+// after telling the user why (no row chosen, a history that cannot be read).
+struct SelectedHistory {
+    RankQuery query;
+    std::vector<RankCheck> checks;
+};
+std::optional<RankQuery> selectedTrackedItem(AppContext& context);
+// The history of the configuration; null after showing why it cannot be used.
+std::unique_ptr<HistoryStore> openHistory(AppContext& context);
+std::optional<SelectedHistory> selectedItemHistory(AppContext& context);
 
 }  // namespace qingsun

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 
 #include "features/tracking/handlers.h"
 #include "features/tracking/history_chart.h"
@@ -10,6 +9,7 @@
 #include "features/tracking/tracking_controls.h"
 #include "features/tracking/tracking_state.h"
 #include "settings/config.h"
+#include "ui/local_time.h"
 #include "ui/workbook_file.h"
 
 namespace qingsun {
@@ -23,15 +23,6 @@ constexpr ControlRef kCheckButton = mainControl("按钮_立即检查");
 constexpr ControlRef kProgress = mainControl("进度条_跟踪");
 constexpr std::string_view kIdleCaption = "立即检查";
 constexpr std::string_view kRunningCaption = "停止检查";
-
-std::optional<HistoryStore::Opened> openFor(AppContext& context) {
-    HistoryStore::Opened opened = HistoryStore::open(historyFilePath(context.config));
-    if (!opened.store) {
-        context.controls.showMessage(opened.error, kTrackingTitle, MessageIcon::Error);
-        return std::nullopt;
-    }
-    return opened;
-}
 
 std::string statusCell(const std::optional<RankCheck>& check) {
     return check ? std::string(statusCaption(check->status)) : std::string();
@@ -64,31 +55,7 @@ void fillTrackedList(AppContext& context, HistoryStore& store) {
 }
 
 void refreshTrackedList(AppContext& context) {
-    if (auto opened = openFor(context)) fillTrackedList(context, *opened->store);
-}
-
-// The tracked item of the current row; nullopt, with a word to the user, when no row is current.
-std::optional<RankQuery> currentQuery(AppContext& context) {
-    Controls& controls = context.controls;
-    const int row = controls.listCurrentRow(kTrackedList);
-    const std::optional<RankKind> kind = row < 0 ? std::nullopt : kindFromCaption(controls.listGetCell(kTrackedList, row, 2));
-    if (!kind) {
-        controls.showMessage("请先在跟踪列表中选择一个商品", kTrackingTitle);
-        return std::nullopt;
-    }
-    return RankQuery{controls.listGetCell(kTrackedList, row, 0), controls.listGetCell(kTrackedList, row, 1), *kind};
-}
-
-std::optional<std::vector<RankCheck>> checksOf(AppContext& context, const RankQuery& query) {
-    auto opened = openFor(context);
-    if (!opened) return std::nullopt;
-    auto history = opened->store->history(query.itemId, query.keyword);
-    if (!history) {
-        context.controls.showMessage(history.error, kTrackingTitle, MessageIcon::Error);
-        return std::nullopt;
-    }
-    std::erase_if(history.value, [&query](const RankCheck& check) { return check.query.kind != query.kind; });
-    return std::move(history.value);
+    if (auto store = openHistory(context)) fillTrackedList(context, *store);
 }
 
 void runChecks(AppContext& context) {
@@ -119,24 +86,23 @@ void addTrackedItem(AppContext& context) {
     const std::string itemId = controls.getText(kItemBox);
     if (keyword.empty() || itemId.empty()) return controls.showMessage("请填写关键词和商品ID", kTrackingTitle);
     const RankKind kind = controls.getSelection(kKindBox) == 1 ? RankKind::Paid : RankKind::Organic;
-    auto opened = openFor(context);
-    if (!opened) return;
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
-    auto added = opened->store->addTracked({keyword, itemId, kind}, now.count());
+    auto store = openHistory(context);
+    if (!store) return;
+    auto added = store->addTracked({keyword, itemId, kind}, epochSecondsNow());
     if (!added) return controls.showMessage(added.error, kTrackingTitle, MessageIcon::Error);
     if (!added.value) controls.showMessage("这个商品已在跟踪列表中", kTrackingTitle);
-    fillTrackedList(context, *opened->store);
+    fillTrackedList(context, *store);
 }
 
 void removeTrackedItem(AppContext& context) {
-    const std::optional<RankQuery> query = currentQuery(context);
+    const std::optional<RankQuery> query = selectedTrackedItem(context);
     if (!query) return;
-    auto opened = openFor(context);
-    if (!opened) return;
+    auto store = openHistory(context);
+    if (!store) return;
     // The checks stay in the history: tracking the item again shows them again.
-    if (auto removed = opened->store->removeTracked(query->keyword, query->itemId, query->kind); !removed)
+    if (auto removed = store->removeTracked(query->keyword, query->itemId, query->kind); !removed)
         context.controls.showMessage(removed.error, kTrackingTitle, MessageIcon::Error);
-    fillTrackedList(context, *opened->store);
+    fillTrackedList(context, *store);
 }
 
 void toggleTrackedChecks(AppContext& context) {
@@ -153,19 +119,15 @@ void toggleTrackedChecks(AppContext& context) {
 }
 
 void showTrackedHistory(AppContext& context) {
-    const std::optional<RankQuery> query = currentQuery(context);
-    if (!query) return;
-    if (const auto checks = checksOf(context, *query)) drawHistoryChart(context.controls, kHistoryChart, *checks);
+    if (const auto selected = selectedItemHistory(context)) drawHistoryChart(context.controls, kHistoryChart, selected->checks);
 }
 
 void exportTrackedHistory(AppContext& context) {
     Controls& controls = context.controls;
-    const std::optional<RankQuery> query = currentQuery(context);
-    if (!query) return;
-    const auto checks = checksOf(context, *query);
-    if (!checks) return;
+    const auto selected = selectedItemHistory(context);
+    if (!selected) return;
     const std::string path = controls.programDirectory() + "/排名记录.xlsx";
-    if (const FileWrite written = writeWorkbook(path, historyTable(*checks)); !written)
+    if (const FileWrite written = writeWorkbook(path, historyTable(selected->checks)); !written)
         return controls.showMessage("导出文件没能写入：" + written.error, "运行错误", MessageIcon::Error);
     if (controls.canOpenFiles()) controls.openFile(path);
     else controls.showMessage("排名记录已导出到：" + path, kTrackingTitle);

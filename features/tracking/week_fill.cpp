@@ -3,10 +3,9 @@
 #include <string>
 
 #include "features/tracking/handlers.h"
-#include "features/tracking/history_place.h"
-#include "features/tracking/history_store.h"
 #include "features/tracking/tracking_controls.h"
 #include "features/tracking/week_fill.h"
+#include "ui/local_time.h"
 
 namespace qingsun {
 
@@ -28,10 +27,6 @@ ControlRef weekBox(int week, int day) {
         {"bjk4_z1", "bjk4_z2", "bjk4_z3", "bjk4_z4", "bjk4_z5", "bjk4_z6", "bjk4_z7"},
     };
     return namedControl(WindowId::Main, kNames[week][day]);
-}
-
-long long secondsNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -66,17 +61,10 @@ void fillWeeklyChartFromHistory(AppContext& context) {
     Controls& controls = context.controls;
     const int period = controls.getSelection(mainControl("组合框周期"));
     if (period < 0 || period > 3) return controls.showMessage("请先在“智能图析”中选择周期", kTrackingTitle);
-    const int row = controls.listCurrentRow(kTrackedList);
-    const std::optional<RankKind> kind = row < 0 ? std::nullopt : kindFromCaption(controls.listGetCell(kTrackedList, row, 2));
-    if (!kind) return controls.showMessage("请先在跟踪列表中选择一个商品", kTrackingTitle);
-    const std::string keyword = controls.listGetCell(kTrackedList, row, 0);
-    HistoryStore::Opened opened = HistoryStore::open(historyFilePath(context.config));
-    if (!opened.store) return controls.showMessage(opened.error, kTrackingTitle, MessageIcon::Error);
-    auto history = opened.store->history(controls.listGetCell(kTrackedList, row, 1), keyword);
-    if (!history) return controls.showMessage(history.error, kTrackingTitle, MessageIcon::Error);
-    std::erase_if(history.value, [&](const RankCheck& check) { return check.query.kind != *kind; });
+    const auto selected = selectedItemHistory(context);
+    if (!selected) return;
     const int weeks = period + 1;
-    const std::vector<WeekRanks> ranks = weeklyRanks(history.value, weeks, localDayOf(secondsNow()));
+    const std::vector<WeekRanks> ranks = weeklyRanks(selected->checks, weeks, localDayOf(epochSecondsNow()));
     for (int week = 0; week < 4; ++week) {
         for (int day = 0; day < 7; ++day) {
             const std::optional<int> rank = week < weeks ? ranks[week][day] : std::nullopt;
