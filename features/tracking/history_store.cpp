@@ -46,18 +46,20 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     explicit operator bool() const { return statement_ != nullptr; }
+    // A statement that did not prepare binds nothing and steps to an error, which the caller reports.
     Statement& bind(int index, std::string_view text) {
-        sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        if (statement_) sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         return *this;
     }
     Statement& bind(int index, long long number) {
-        sqlite3_bind_int64(statement_, index, number);
+        if (statement_) sqlite3_bind_int64(statement_, index, number);
         return *this;
     }
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step() { return statement_ ? sqlite3_step(statement_) : SQLITE_ERROR; }
     // Ready to run again with new values.
     void reset() {
+        if (!statement_) return;
         sqlite3_reset(statement_);
         sqlite3_clear_bindings(statement_);
     }
