@@ -15,6 +15,7 @@
 #include "app/program.h"
 #include "app/program_options.h"
 #include "app/qt/app_font.h"
+#include "app/qt/browser_module_entry.h"
 #include "app/qt/first_paint.h"
 #include "app/qt/main_window_start.h"
 #include "app/qt/qt_controls.h"
@@ -56,6 +57,8 @@ int runHeadless(const ProgramOptions& options, Config config, RequestEnvironment
         true};
     const OutputPlace output = outputPlace(config);
     Program<InMemoryControls> program(std::move(config), std::move(network), output, sinks, probePicture);
+    // The same engine as the windows, offscreen, started by the first lookup that needs a page.
+    program.controls().setBrowserEngine(startHeadlessBrowserEngine);
     dispatchEvent(program.context(), WindowId::Main, "", EventKind::Created);
     if (auto code = program.controls().exitRequested()) return *code;
     HeadlessDriver driver(program.controls(), program.context(), std::cout, std::cerr);
@@ -71,6 +74,8 @@ void showConfigurationError(ToolkitArguments& arguments, const std::string& erro
 
 int runWindows(ToolkitArguments& arguments, Config config, RequestEnvironment network,
                std::chrono::steady_clock::time_point start) {
+    // The browser module, if a lookup loads it, shares the application's graphics context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(arguments.count(), arguments.words());
     // Ties the window to the installed menu entry, so the desktop shows its name and icon.
     QGuiApplication::setDesktopFileName("qingsun");
