@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <utility>
@@ -85,7 +86,16 @@ int runWindows(ToolkitArguments& arguments, Config config, RequestEnvironment ne
     QtControls& controls = program.controls();
     startMainWindow(program);
     QWidget* main = controls.window(WindowId::Main)->root;
-    if (std::getenv("QINGSUN_STARTUP_PROBE")) probeStartup(main, start, std::chrono::seconds(2));
+    if (std::getenv("QINGSUN_STARTUP_PROBE")) {
+        // The benchmark's second figure: memory once a buyer lookup has loaded the web engine.
+        std::function<void()> lookup;
+        if (const char* account = std::getenv("QINGSUN_STARTUP_LOOKUP"))
+            lookup = [&controls, account = std::string(account)] {
+                controls.setText(mainControl("编辑框_信誉"), account);
+                controls.dispatch(WindowId::Main, "按钮1", EventKind::Click);
+            };
+        probeStartup(main, start, std::chrono::seconds(2), std::move(lookup));
+    }
     // The start-up check runs once the first frame is on the screen, so a slow maker's site never
     // delays it; a window the system never exposes (started minimised) is checked all the same.
     auto created = std::make_shared<bool>(false);
