@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -142,12 +143,16 @@ TEST_F(HeadlessLookupsTest, AnUnreachableServiceLeavesTheTextsOfEmptyValues) {
 }
 
 TEST_F(HeadlessLookupsTest, ListingTimesTitleAndPictureOfBothStampLengths) {
-    ::setenv("TZ", "UTC0", 1);  // the program's 13-digit stamps are in the computer's own zone
+    // The 13-digit stamps are shown in the computer's own zone, the program's TZ.
+    const char* zone = std::getenv("TZ");
+    const std::optional<std::string> previousZone = zone ? std::optional<std::string>(zone) : std::nullopt;
+    ::setenv("TZ", "UTC0", 1);
     const auto result =
         run({"--set", "编辑框产品链接=520000000001", "--click", "按钮_ww1", "--dump", "透明标签bt", "--dump", "透明标签创建时间",
              "--dump", "透明标签上架时间", "--dump", "透明标签下架时间", "--dump", "图片框图片",
              "--set", "编辑框产品链接=530000000001", "--click", "按钮_ww1", "--dump", "透明标签创建时间", "--dump", "图片框图片"});
-    ::unsetenv("TZ");
+    if (previousZone) ::setenv("TZ", previousZone->c_str(), 1);
+    else ::unsetenv("TZ");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_THAT(outputLines(result.out),
                 ElementsAre("商品标题：夏季新款碎花连衣裙女", "创建时间：2019-3-08 07:06:40", "上架时间：2019-3-08 08:06:40",
