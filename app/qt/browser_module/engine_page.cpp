@@ -40,8 +40,9 @@ void prepareEngineStart() {
     // The engine's own log (a certificate it does not know, its graphics set-up) would mix with
     // the program's messages on standard error; what the user needs, the lookup shows.
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--log-level=3");
-    // Its notes on its start (its graphics, a sandbox turned off) are information, not warnings.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext*=false\ndefault.info=false"));
+    // Its notes on its start (its graphics, a sandbox turned off) are information, not warnings;
+    // what the service's pages write to their console is theirs.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext*=false\ndefault.info=false\njs*=false"));
 }
 
 EnginePage::EnginePage(const BrowserSettings& settings, QWidget* box) {
