@@ -6,7 +6,7 @@
 namespace qingsun::fake {
 
 // The reputation service: two cookie pages (one cookie set by a script, one by a header) and
-// two JSON endpoints that answer only a request carrying both cookies.
+// two JSON endpoints that answer only a request carrying both cookies (an empty 403 otherwise).
 HttpResponse reputationPage(const HttpRequest& request, const PageContext& context);
 
 // The maker's site: the version file, the notice (GBK) and the download page.

@@ -24,6 +24,37 @@ void* TrustStore::nativeStore() const {
     return store_;
 }
 
+bool TrustStore::verifiesChain(const std::vector<std::string>& derChain, std::string_view host) const {
+    if (derChain.empty() || host.empty()) return false;
+    using Certificates = std::unique_ptr<STACK_OF(X509), void (*)(STACK_OF(X509)*)>;
+    Certificates chain(sk_X509_new_null(), [](STACK_OF(X509)* stack) { sk_X509_pop_free(stack, X509_free); });
+    for (const std::string& der : derChain) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(der.data());
+        X509* cert = d2i_X509(nullptr, &bytes, static_cast<long>(der.size()));
+        if (!cert) {
+            ERR_clear_error();
+            return false;
+        }
+        sk_X509_push(chain.get(), cert);
+    }
+    std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> context(X509_STORE_CTX_new(), X509_STORE_CTX_free);
+    auto* store = static_cast<X509_STORE*>(nativeStore());
+    if (!context || !X509_STORE_CTX_init(context.get(), store, sk_X509_value(chain.get(), 0), chain.get())) {
+        ERR_clear_error();
+        return false;
+    }
+    X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(context.get());
+    const std::string name(host);
+    // An address is matched against the certificate's IP entries, a name against its DNS ones.
+    if (!X509_VERIFY_PARAM_set1_ip_asc(param, name.c_str())) {
+        ERR_clear_error();
+        X509_VERIFY_PARAM_set1_host(param, name.c_str(), name.size());
+    }
+    const bool trusted = X509_verify_cert(context.get()) == 1;
+    ERR_clear_error();
+    return trusted;
+}
+
 TrustStoreLoad loadTrustStore(const std::string& extraCaFile) {
     TrustStoreLoad load;
     std::vector<void*> extra;

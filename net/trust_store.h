@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qingsun {
@@ -32,6 +33,11 @@ public:
     // call, from any thread, reads the system's bundle: that takes tens of milliseconds, which
     // a start that makes no HTTPS request at once should not wait for.
     void* nativeStore() const;
+
+    // Whether a server's chain (DER, its own certificate first) leads to one of these authorities,
+    // is valid now and names `host` (a DNS name or an IP address, without a port): what a
+    // verifying request would accept, for a client that checks certificates itself.
+    bool verifiesChain(const std::vector<std::string>& derChain, std::string_view host) const;
 
 private:
     friend TrustStoreLoad loadTrustStore(const std::string& extraCaFile);

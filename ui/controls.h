@@ -49,7 +49,11 @@ public:
     virtual Bytes getPicture(ControlRef control) = 0;
     virtual void setProgressRange(ControlRef control, int maximum) = 0;
     virtual void setProgressPosition(ControlRef control, int position) = 0;
+    // The embedded browser: loading an address into the control's page (the engine starts on
+    // the first load), and a property of the shown document as text, "" when there is none or
+    // it gives no answer within a second.
     virtual void browserNavigate(ControlRef control, std::string_view url) = 0;
+    virtual std::string browserDocumentProperty(ControlRef control, std::string_view name) = 0;
     virtual std::uintptr_t controlHandle(ControlRef control) = 0;
     virtual void setChartSetting(ControlRef control, ChartSetting setting, const ChartValue& value) = 0;
 

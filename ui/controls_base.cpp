@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "net/read_url.h"
+#include "net/trust_store.h"
 #include "net/worker_stop.h"
 #include "text/utf8.h"
 
@@ -29,6 +30,21 @@ void ControlsBase::stopAllWorkers() { workers_.stopAll(); }
 
 bool ControlsBase::waitForWorkers(std::chrono::milliseconds timeout) {
     return workers_.waitAll(timeout, [this] { pumpEvents(); });
+}
+
+BrowserSettings ControlsBase::browserSettings() const {
+    BrowserSettings settings;
+    if (network_ && network_->trust)
+        settings.trustsCertificate = [trust = network_->trust](const std::vector<std::string>& chain, std::string_view host) {
+            return trust->verifiesChain(chain, host);
+        };
+    return settings;
+}
+
+void ControlsBase::reportBrowserFailure(const std::string& error) {
+    // Said once: every later lookup would only repeat it.
+    if (browserFailureShown_.exchange(true)) return;
+    showMessage("网页浏览组件无法启动：" + error, "运行错误", MessageIcon::Error);
 }
 
 std::string ControlsBase::programDirectory() {

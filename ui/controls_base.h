@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "net/request_environment.h"
+#include "ui/browser_page.h"
 #include "ui/controls.h"
 #include "ui/host_files.h"
 #include "ui/worker_pool.h"
@@ -32,6 +33,13 @@ public:
     // What readUrl requests with: the trusted authorities and the hook that keeps the window
     // painting while it waits. It must outlive these controls.
     void setRequestEnvironment(const RequestEnvironment& network) { network_ = &network; }
+
+    // What the browser engine starts with: the program's profile, and trust in what the request
+    // routines trust (a page whose chain leads to the configured authority loads).
+    BrowserSettings browserSettings() const;
+    // Tells the user once that the engine could not be started; the lookups then go on without
+    // the page's cookie and show empty results.
+    void reportBrowserFailure(const std::string& error);
 
     WorkerHandle startWorker(std::string name, WorkerRoutine routine) override;
     bool stopWorker(WorkerHandle worker) override;
@@ -80,6 +88,7 @@ private:
     mutable std::mutex menuMutex_;
     std::map<std::pair<std::string, std::string>, bool, std::less<>> hiddenMenuItems_;
     std::atomic<bool> userStop_{false};
+    std::atomic<bool> browserFailureShown_{false};
     WorkerPool workers_;
 };
 

@@ -160,9 +160,39 @@ void InMemoryControls::setProgressPosition(ControlRef control, int position) {
     at(control, ControlKind::ProgressBar).progressPosition = position;
 }
 
+void InMemoryControls::setBrowserEngine(BrowserEngineStarter starter) { browserStarter_ = std::move(starter); }
+
 void InMemoryControls::browserNavigate(ControlRef control, std::string_view url) {
-    auto lock = enter();
-    at(control, ControlKind::Browser).browserUrl = std::string(url);
+    {
+        auto lock = enter();
+        at(control, ControlKind::Browser).browserUrl = std::string(url);
+    }
+    // The engine belongs to the thread that runs the handlers; a worker only sets the address.
+    if (!browserStarter_ || onWorkerThread()) return;
+    auto page = browserPages_.find(control.name);
+    if (page == browserPages_.end()) {
+        if (!browserEngine_) {
+            BrowserEngineStart start = browserStarter_(browserSettings());
+            if (!start.engine) {
+                browserStarter_ = nullptr;
+                reportBrowserFailure(start.error);
+                return;
+            }
+            browserEngine_ = std::move(start.engine);
+        }
+        page = browserPages_.emplace(std::string(control.name), browserEngine_->createPage()).first;
+    }
+    page->second->load(url);
+}
+
+std::string InMemoryControls::browserDocumentProperty(ControlRef control, std::string_view name) {
+    {
+        auto lock = enter();
+        at(control, ControlKind::Browser);
+    }
+    if (onWorkerThread()) return {};
+    auto page = browserPages_.find(control.name);
+    return page == browserPages_.end() ? std::string() : page->second->readDocumentProperty(name);
 }
 
 std::uintptr_t InMemoryControls::controlHandle(ControlRef control) {
@@ -319,7 +349,10 @@ void InMemoryControls::exitProgram() {
     exitCode_ = 0;
 }
 
-void InMemoryControls::processEvents() { throwIfWorkerStopped(); }
+void InMemoryControls::processEvents() {
+    throwIfWorkerStopped();
+    if (browserEngine_ && !onWorkerThread()) browserEngine_->runEvents(0);
+}
 
 bool InMemoryControls::waitWithEvents(int milliseconds) {
     // Short slices, so that a stopped worker or the user's stop ends the wait soon.
@@ -329,7 +362,12 @@ bool InMemoryControls::waitWithEvents(int milliseconds) {
         if (!onWorkerThread() && stopRequested()) return false;
         const auto now = std::chrono::steady_clock::now();
         if (now >= end) return true;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(end - now, std::chrono::milliseconds(10)));
+        const auto slice = std::min<std::chrono::steady_clock::duration>(end - now, std::chrono::milliseconds(10));
+        // A page loading in the engine needs its events run meanwhile.
+        if (browserEngine_ && !onWorkerThread())
+            browserEngine_->runEvents(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(slice).count()));
+        else
+            std::this_thread::sleep_for(slice);
     }
 }
 

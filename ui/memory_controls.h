@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -79,6 +80,9 @@ public:
     std::optional<int> exitRequested() const;
     // Whether the desktop counts as able to open local files.
     void setCanOpenFiles(bool can);
+    // How the browser engine is started when a browser control first loads a page; without it
+    // the controls only remember the address. Set before the first handler runs.
+    void setBrowserEngine(BrowserEngineStarter starter);
 
     std::string getText(ControlRef control) override;
     void setText(ControlRef control, std::string_view text) override;
@@ -90,6 +94,7 @@ public:
     void setProgressRange(ControlRef control, int maximum) override;
     void setProgressPosition(ControlRef control, int position) override;
     void browserNavigate(ControlRef control, std::string_view url) override;
+    std::string browserDocumentProperty(ControlRef control, std::string_view name) override;
     std::uintptr_t controlHandle(ControlRef control) override;
     void setChartSetting(ControlRef control, ChartSetting setting, const ChartValue& value) override;
 
@@ -136,6 +141,10 @@ private:
     Bytes clipboardPicture_;
     Sinks sinks_;
     PictureProbe probe_;
+    // Used on the thread that runs the handlers only. The pages go before the engine.
+    BrowserEngineStarter browserStarter_;
+    std::unique_ptr<BrowserEngine> browserEngine_;
+    std::map<std::string, std::unique_ptr<BrowserPage>, std::less<>> browserPages_;
 };
 
 }  // namespace qingsun

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "app/program.h"
 #include "app/program_options.h"
 #include "app/qt/app_font.h"
+#include "app/qt/browser_module_entry.h"
 #include "app/qt/first_paint.h"
 #include "app/qt/main_window_start.h"
 #include "app/qt/qt_controls.h"
@@ -57,6 +59,8 @@ int runHeadless(const ProgramOptions& options, Config config, RequestEnvironment
         true};
     const OutputPlace output = outputPlace(config);
     Program<InMemoryControls> program(std::move(config), std::move(network), output, sinks, probePicture);
+    // The same engine as the windows, offscreen, started by the first lookup that needs a page.
+    program.controls().setBrowserEngine(startHeadlessBrowserEngine);
     dispatchEvent(program.context(), WindowId::Main, "", EventKind::Created);
     if (auto code = program.controls().exitRequested()) return *code;
     HeadlessDriver driver(program.controls(), program.context(), std::cout, std::cerr);
@@ -72,6 +76,8 @@ void showConfigurationError(ToolkitArguments& arguments, const std::string& erro
 
 int runWindows(ToolkitArguments& arguments, Config config, RequestEnvironment network,
                std::chrono::steady_clock::time_point start) {
+    // The browser module, if a lookup loads it, shares the application's graphics context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(arguments.count(), arguments.words());
     // Ties the window to the installed menu entry, so the desktop shows its name and icon.
     QGuiApplication::setDesktopFileName("qingsun");
@@ -81,7 +87,16 @@ int runWindows(ToolkitArguments& arguments, Config config, RequestEnvironment ne
     QtControls& controls = program.controls();
     startMainWindow(program);
     QWidget* main = controls.window(WindowId::Main)->root;
-    if (std::getenv("QINGSUN_STARTUP_PROBE")) probeStartup(main, start, std::chrono::seconds(2));
+    if (std::getenv("QINGSUN_STARTUP_PROBE")) {
+        // The benchmark's second figure: memory once a buyer lookup has loaded the web engine.
+        std::function<void()> lookup;
+        if (const char* account = std::getenv("QINGSUN_STARTUP_LOOKUP"))
+            lookup = [&controls, account = std::string(account)] {
+                controls.setText(mainControl("编辑框_信誉"), account);
+                controls.dispatch(WindowId::Main, "按钮1", EventKind::Click);
+            };
+        probeStartup(main, start, std::chrono::seconds(2), std::move(lookup));
+    }
     // The start-up check runs once the first frame is on the screen, so a slow maker's site never
     // delays it; a window the system never exposes (started minimised) is checked all the same.
     auto created = std::make_shared<bool>(false);

@@ -1,14 +1,16 @@
 #include "app/qt/module_library.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QStringList>
 
+#include "ui/host_files.h"
+
 namespace qingsun {
 
 ModuleSymbol loadModuleSymbol(const char* name, const char* symbol) {
-    const QString programFolder = QCoreApplication::applicationDirPath();
+    // Found without the Qt application, which the headless driver makes only through a module.
+    const QString programFolder = QString::fromStdString(runningProgramFolder());
     // Installed: the module folder under the library folder; built: build/modules, seen from the
     // program in build/ and from the tests and benchmarks one folder down.
     const QStringList folders = {programFolder + "/" + QINGSUN_MODULE_DIR_FROM_PROGRAM, programFolder + "/modules",

@@ -23,7 +23,6 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 #include <condition_variable>
 #include <cstdio>
@@ -32,7 +31,9 @@
 #include <mutex>
 
 #include "app/qt/picture_box.h"
+#include "app/qt/browser_module_entry.h"
 #include "app/qt/chart_box.h"
+#include "app/qt/module_library.h"
 #include "ui/desktop_open.h"
 #include "net/worker_stop.h"
 
@@ -105,6 +106,7 @@ QtControls::QtControls(OutputPlace output, Hooks hooks)
 
 QtControls::~QtControls() {
     endWorkers();
+    browserPages_.clear();
     for (auto& [id, built] : windows_) delete built->root;
 }
 
@@ -244,18 +246,33 @@ void QtControls::setProgressPosition(ControlRef control, int position) {
 }
 
 void QtControls::browserNavigate(ControlRef control, std::string_view url) {
+    std::string failure;
     onUi<void>([&] {
         auto* box = widget<QWidget>(control);
         if (!box) return;
-        // The engine is heavy; it starts only when a lookup first needs a page.
-        auto* view = box->findChild<QWebEngineView*>();
-        if (!view) {
-            auto* layout = new QVBoxLayout(box);
-            layout->setContentsMargins(0, 0, 0, 0);
-            view = new QWebEngineView(box);
-            layout->addWidget(view);
+        auto page = browserPages_.find(control.name);
+        if (page == browserPages_.end()) {
+            if (browserModuleFailed_) return;
+            // The engine is heavy; its module is loaded only when a lookup first needs a page.
+            const ModuleSymbol create = loadModuleSymbol(kBrowserModule, kCreateBrowserView);
+            if (!create.function) {
+                browserModuleFailed_ = true;
+                failure = create.error;
+                return;
+            }
+            std::unique_ptr<BrowserPage> made(reinterpret_cast<CreateBrowserView>(create.function)(box, browserSettings()));
+            page = browserPages_.emplace(std::string(control.name), std::move(made)).first;
         }
-        view->load(QUrl(toQString(url)));
+        page->second->load(url);
+    });
+    if (!failure.empty()) reportBrowserFailure(failure);
+}
+
+std::string QtControls::browserDocumentProperty(ControlRef control, std::string_view name) {
+    return onUi<std::string>([&]() -> std::string {
+        widget<QWidget>(control);
+        auto page = browserPages_.find(control.name);
+        return page == browserPages_.end() ? std::string() : page->second->readDocumentProperty(name);
     });
 }
 

@@ -53,6 +53,7 @@ public:
     void setProgressRange(ControlRef control, int maximum) override;
     void setProgressPosition(ControlRef control, int position) override;
     void browserNavigate(ControlRef control, std::string_view url) override;
+    std::string browserDocumentProperty(ControlRef control, std::string_view name) override;
     std::uintptr_t controlHandle(ControlRef control) override;
     void setChartSetting(ControlRef control, ChartSetting setting, const ChartValue& value) override;
 
@@ -93,6 +94,10 @@ private:
     std::map<WindowId, std::unique_ptr<BuiltWindow>> windows_;
     Hooks hooks_;
     std::unique_ptr<ResponsiveWait> responsiveWait_;
+    // The pages of the browser controls, made by the browser module on first use; each goes with
+    // its view before the windows.
+    std::map<std::string, std::unique_ptr<BrowserPage>, std::less<>> browserPages_;
+    bool browserModuleFailed_ = false;
     int dispatchDepth_ = 0;
 };
 

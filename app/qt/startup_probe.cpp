@@ -18,15 +18,27 @@ long residentKilobytes() {
     return -1;
 }
 
-void probeStartup(QWidget* window, std::chrono::steady_clock::time_point start, std::chrono::milliseconds idle) {
-    onFirstPaint(window, [start, idle] {
+void probeStartup(QWidget* window, std::chrono::steady_clock::time_point start, std::chrono::milliseconds idle,
+                  std::function<void()> lookup) {
+    onFirstPaint(window, [start, idle, lookup = std::move(lookup)] {
         const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
         std::printf("first-paint-ms %.1f\n", elapsed.count());
         std::fflush(stdout);
-        QTimer::singleShot(idle, [] {
+        QTimer::singleShot(idle, [idle, lookup] {
             std::printf("idle-rss-kb %ld\n", residentKilobytes());
             std::fflush(stdout);
-            QCoreApplication::quit();
+            if (!lookup) {
+                QCoreApplication::quit();
+                return;
+            }
+            lookup();
+            std::printf("lookup-rss-kb %ld\n", residentKilobytes());
+            std::fflush(stdout);
+            QTimer::singleShot(idle, [] {
+                std::printf("after-lookup-idle-rss-kb %ld\n", residentKilobytes());
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
         });
     });
 }

@@ -141,13 +141,17 @@ TEST_F(ServiceDoubleTest, TheReputationServiceAnswersOnlyWithBothPageCookies) {
     request.method = HttpMethod::Post;
     request.body = "account=" + urlEncode("tb_safe_buyer", Charset::Utf8, SafeBytes::Keep);
     request.cookies = "";
-    const std::string refused = fetchUrlObject(service().url("reputation", post), request, service().environment()).body;
-    EXPECT_THAT(refused, HasSubstr("\"code\":403"));
+    const ObjectResult refused = fetchUrlObject(service().url("reputation", post), request, service().environment());
+    EXPECT_EQ(refused.status, 403);
+    EXPECT_EQ(refused.body, "");
 
     const ObjectResult page = fetchUrlObject(service().url("reputation", "/credit2"), {}, service().environment());
     const std::string scriptCookie = textBetween(page.body, "document.cookie = \"", ";");
     ASSERT_THAT(scriptCookie, StartsWith("qs_token="));
     ASSERT_THAT(page.responseCookies, StartsWith("qs_sid="));
+    request.cookies = page.responseCookies;
+    EXPECT_EQ(fetchUrlObject(service().url("reputation", post), request, service().environment()).status, 403)
+        << "the header's cookie alone does not do";
     request.cookies = page.responseCookies + "; " + scriptCookie;
     const std::string answer = fetchUrlObject(service().url("reputation", post), request, service().environment()).body;
     EXPECT_THAT(answer, HasSubstr("\"area\":\"\\u6d59\\u6c5f"));  // 浙江 as \u escapes

@@ -22,6 +22,8 @@ public:
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
         // Root cannot run the browser engine with its sandbox on.
         if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+        // The browser module, loaded by a lookup, shares the application's graphics context.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         static int argc = 1;
         static char name[] = "qingsun-tests";
         static char* argv[] = {name, nullptr};

@@ -46,6 +46,8 @@ void expectStartState(Controls& controls) {
     EXPECT_EQ(controls.listColumnTitle(kRankList, 9), "发货地点");
     EXPECT_EQ(controls.listColumnTitle(kRankList, 10), "");
     EXPECT_EQ(controls.getPicture(mainControl("图片框1")), "");
+    // No page was ever loaded: nothing to read, and asking does not start the engine.
+    EXPECT_EQ(controls.browserDocumentProperty(mainControl("超文本浏览框1"), "cookie"), "");
 }
 
 void expectListOperations(Controls& controls) {
@@ -171,6 +173,7 @@ void expectUnknownControlFails(Controls& controls) {
     EXPECT_THROW(controls.getText(typo), UnknownControl);
     EXPECT_THROW(controls.setText(typo, "x"), UnknownControl);
     EXPECT_THROW(controls.listAddRow(typo, std::nullopt, std::nullopt), UnknownControl);
+    EXPECT_THROW(controls.browserDocumentProperty(typo, "cookie"), UnknownControl);
     EXPECT_THROW(controls.setText(namedControl(WindowId::AccountReport, "获取"), "x"), UnknownControl)
         << "a name of another window";
 }

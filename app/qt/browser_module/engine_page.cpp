@@ -1,0 +1,112 @@
+#include "app/qt/browser_module/engine_page.h"
+
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QSslCertificate>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineCertificateError>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace qingsun {
+
+namespace {
+
+constexpr std::chrono::milliseconds kScriptAnswerWait{1000};
+
+// A document property is asked by name only; anything else would be script of the caller's making.
+bool isPropertyName(std::string_view name) {
+    if (name.empty()) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+    return !std::isdigit(static_cast<unsigned char>(name.front()));
+}
+
+}  // namespace
+
+void prepareEngineStart() {
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The engine's own log (a certificate it does not know, its graphics set-up) would mix with
+    // the program's messages on standard error; what the user needs, the lookup shows.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--log-level=3");
+    // Its notes on its start (its graphics, a sandbox turned off) are information, not warnings;
+    // what the service's pages write to their console is theirs.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext*=false\ndefault.info=false\njs*=false"));
+}
+
+EnginePage::EnginePage(const BrowserSettings& settings, QWidget* box) {
+    // The profile forgets nothing at exit: a named one keeps its cookies on disk.
+    profile_ = new QWebEngineProfile(QString::fromStdString(settings.profileName));
+    page_ = new QWebEnginePage(profile_);
+    QObject::connect(page_, &QWebEnginePage::certificateError, page_,
+                     [check = settings.trustsCertificate](const QWebEngineCertificateError& error) {
+                         // The engine knows the system's authorities only; a page whose chain leads
+                         // to the configured one loads as it does for the request routines.
+                         std::vector<std::string> chain;
+                         for (const QSslCertificate& certificate : error.certificateChain()) {
+                             const QByteArray der = certificate.toDer();
+                             chain.emplace_back(der.constData(), static_cast<std::size_t>(der.size()));
+                         }
+                         auto copy = error;
+                         if (check && check(chain, error.url().host().toStdString()))
+                             copy.acceptCertificate();
+                         else
+                             copy.rejectCertificate();
+                     });
+    if (box) {
+        auto* layout = new QVBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        view_ = new QWebEngineView(box);
+        view_->setPage(page_);
+        layout->addWidget(view_);
+    }
+}
+
+EnginePage::~EnginePage() {
+    // The view and the page go before their profile, which the engine checks.
+    delete view_.data();
+    delete page_;
+    delete profile_;
+}
+
+void EnginePage::load(std::string_view address) {
+    page_->load(QUrl(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size()))));
+}
+
+std::string EnginePage::readDocumentProperty(std::string_view name) {
+    if (!isPropertyName(name)) return {};
+    struct Answer {
+        bool arrived = false;
+        std::string text;
+        QEventLoop* loop = nullptr;
+    };
+    auto answer = std::make_shared<Answer>();
+    QEventLoop loop;
+    answer->loop = &loop;
+    // The answer may come after the wait gave up; it then finds no loop to end.
+    page_->runJavaScript("document." + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
+                         [answer](const QVariant& value) {
+                             answer->arrived = true;
+                             if (value.isValid() && !value.isNull()) answer->text = value.toString().toStdString();
+                             if (answer->loop) answer->loop->quit();
+                         });
+    if (!answer->arrived) {
+        QTimer::singleShot(kScriptAnswerWait, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    answer->loop = nullptr;
+    return answer->arrived ? answer->text : std::string();
+}
+
+}  // namespace qingsun

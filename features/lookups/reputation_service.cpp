@@ -1,0 +1,53 @@
+#include "features/lookups/reputation_service.h"
+
+#include "features/lookups/delay.h"
+#include "features/lookups/unescape.h"
+#include "net/fetch_object.h"
+#include "settings/config.h"
+#include "text/utf8.h"
+
+namespace qingsun {
+
+namespace {
+
+constexpr ControlRef kBrowserBox = mainControl("超文本浏览框1");
+
+}  // namespace
+
+std::string serviceRequestHeaders(std::string_view host) {
+    const std::string name(host);
+    return "Host: " + name + "\r\n"
+           "Connection: keep-alive\r\n"
+           "Accept: application/json, text/javascript, */*; q=0.01\r\n"
+           "Origin: https://" + name + "\r\n"
+           "X-Requested-With: XMLHttpRequest\r\n"
+           "User-Agent: Mozilla/5.0 (Windows NT 6.1; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+           "Chrome/67.0.3396.99 Safari/537.36\r\n"
+           "Content-Type: application/x-www-form-urlencoded; charset=UTF-8\r\n"
+           "Referer: https://" + name + "/credit2\r\n"
+           "Accept-Language: zh-CN,zh;q=0.9\r\n";
+}
+
+std::string readServiceCookie(AppContext& context, std::string_view path) {
+    const std::string& host = context.config.hosts.reputation;
+    if (host.empty()) return {};
+    context.controls.browserNavigate(kBrowserBox, "https://" + host + std::string(path));
+    // The service's page sets part of its cookie from its own script, which needs the time to run.
+    delayWithEvents(context.controls, 3, 1);
+    return context.controls.browserDocumentProperty(kBrowserBox, "cookie");
+}
+
+std::string askService(AppContext& context, std::string_view path, std::string body, std::string& cookie) {
+    const std::string& host = context.config.hosts.reputation;
+    if (host.empty()) return {};
+    ObjectOptions options;
+    options.method = HttpMethod::Post;
+    options.body = std::move(body);
+    options.cookies = cookie;
+    options.headers = serviceRequestHeaders(host);
+    ObjectResult answer = fetchUrlObject("https://" + host + std::string(path), options, context.network);
+    cookie = std::move(answer.cookies);
+    return unescapeText(sanitizeUtf8(std::move(answer.body)));
+}
+
+}  // namespace qingsun
