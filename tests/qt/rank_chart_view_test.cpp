@@ -29,18 +29,30 @@ using namespace testing;
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-TEST(RankChartView, DrawsTheHandlersSettingsWithAxesLegendAndTip) {
-    Program<QtControls> program(Config{}, RequestEnvironment{}, OutputPlace{{}, makeTemporaryFolder("program")});
+// The real main window, shown, with one chart's page in view.
+class RankChartView : public ::testing::Test {
+protected:
+    Program<QtControls> program{Config{}, RequestEnvironment{}, OutputPlace{{}, makeTemporaryFolder("program")}};
     QtControls& controls = program.controls();
-    startMainWindow(program);
-    const BuiltWindow* main = controls.window(WindowId::Main);
-    main->root->show();
-    qobject_cast<QTabWidget*>(main->find(kTabControl))->setCurrentIndex(8);
+    const BuiltWindow* main = nullptr;
 
-    auto* box = qobject_cast<ChartBox*>(main->find("排名曲线图"));
-    ASSERT_NE(box, nullptr);
-    ASSERT_NE(box->drawingWidget(), nullptr) << box->loadError();
-    auto* view = qobject_cast<QChartView*>(box->drawingWidget());
+    // The module's view of the chart on that tab; null (and a failure) when it was not drawn.
+    QChartView* showChart(int tab, const char* name) {
+        startMainWindow(program);
+        main = controls.window(WindowId::Main);
+        main->root->show();
+        qobject_cast<QTabWidget*>(main->find(kTabControl))->setCurrentIndex(tab);
+        auto* box = qobject_cast<ChartBox*>(main->find(name));
+        if (!box || !box->drawingWidget()) {
+            ADD_FAILURE() << name << ": " << (box ? box->loadError() : "no chart box");
+            return nullptr;
+        }
+        return qobject_cast<QChartView*>(box->drawingWidget());
+    }
+};
+
+TEST_F(RankChartView, DrawsTheHandlersSettingsWithAxesLegendAndTip) {
+    QChartView* view = showChart(8, "排名曲线图");
     ASSERT_NE(view, nullptr);
     QChart* chart = view->chart();
     // The chart as the window is created: one curve over one point.
@@ -93,17 +105,10 @@ TEST(RankChartView, DrawsTheHandlersSettingsWithAxesLegendAndTip) {
 
 // One tracked item's checks on the tracking tab: dates along the bottom, rank 1 at the top, the
 // line broken at a check without a rank, and that check marked on the bottom edge.
-TEST(RankChartView, DrawsARankHistoryWithDatesGapsAndStatusMarkers) {
-    Program<QtControls> program(Config{}, RequestEnvironment{}, OutputPlace{{}, makeTemporaryFolder("program")});
-    QtControls& controls = program.controls();
-    startMainWindow(program);
-    const BuiltWindow* main = controls.window(WindowId::Main);
-    main->root->show();
-    qobject_cast<QTabWidget*>(main->find(kTabControl))->setCurrentIndex(12);
-    auto* box = qobject_cast<ChartBox*>(main->find("跟踪曲线图"));
-    ASSERT_NE(box, nullptr);
-    ASSERT_NE(box->drawingWidget(), nullptr) << box->loadError();
-    QChart* chart = qobject_cast<QChartView*>(box->drawingWidget())->chart();
+TEST_F(RankChartView, DrawsARankHistoryWithDatesGapsAndStatusMarkers) {
+    QChartView* view = showChart(12, "跟踪曲线图");
+    ASSERT_NE(view, nullptr);
+    QChart* chart = view->chart();
 
     const long long day = 86400, start = 1'780'000'000;
     std::vector<RankCheck> checks;
