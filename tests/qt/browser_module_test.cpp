@@ -10,11 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/program.h"
 #include "app/qt/main_window_start.h"
-#include "app/qt/qt_controls.h"
 #include "tests/qt/qt_test_support.h"
-#include "tests/support/double_process.h"
+#include "tests/qt/qt_program_test.h"
 
 namespace qingsun {
 namespace {
@@ -31,18 +29,7 @@ bool mapped(const std::string& part) {
     return false;
 }
 
-class BrowserModuleTest : public DoubleTest {
-protected:
-    std::vector<std::string> messages;
-    Program<QtControls> program{service().config(), service().environment(),
-                                OutputPlace{{}, makeTemporaryFolder("program")},
-                                QtControls::Hooks{[this](std::string_view title, std::string_view text, MessageIcon) {
-                                                      messages.push_back(std::string(title) + "\t" + std::string(text));
-                                                  },
-                                                  {},
-                                                  {}}};
-    QtControls& controls = program.controls();
-};
+using BrowserModuleTest = QtProgramTest;
 
 TEST_F(BrowserModuleTest, TheFirstLookupLoadsTheEngineAndQueriesThroughAHiddenView) {
     ::setenv("XDG_DATA_HOME", makeTemporaryFolder("browser-data").c_str(), 1);

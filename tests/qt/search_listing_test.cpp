@@ -8,11 +8,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/program.h"
 #include "app/qt/main_window_start.h"
-#include "app/qt/qt_controls.h"
 #include "tests/qt/qt_test_support.h"
-#include "tests/support/double_process.h"
+#include "tests/qt/qt_program_test.h"
 
 namespace qingsun {
 namespace {
@@ -21,23 +19,13 @@ using namespace testing;
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-class QtSearchListingTest : public DoubleTest {
+class QtSearchListingTest : public QtProgramTest {
 protected:
     void SetUp() override {
-        DoubleTest::SetUp();
+        QtProgramTest::SetUp();
         startMainWindow(program);
         controls.window(WindowId::Main)->root->show();
     }
-
-    std::vector<std::string> messages;
-    Program<QtControls> program{service().config(), service().environment(),
-                                OutputPlace{{}, makeTemporaryFolder("program")},
-                                QtControls::Hooks{[this](std::string_view title, std::string_view text, MessageIcon) {
-                                                      messages.push_back(std::string(title) + "\t" + std::string(text));
-                                                  },
-                                                  {},
-                                                  {}}};
-    QtControls& controls = program.controls();
 };
 
 TEST_F(QtSearchListingTest, ClickingTheButtonListsTwoPagesNumberedOnAcrossPages) {
