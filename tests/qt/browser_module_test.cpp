@@ -21,14 +21,6 @@ using namespace testing;
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-// Whether a library whose file name holds `part` is mapped into this process.
-bool mapped(const std::string& part) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find(part) != std::string::npos) return true;
-    return false;
-}
-
 using BrowserModuleTest = QtProgramTest;
 
 TEST_F(BrowserModuleTest, TheFirstLookupLoadsTheEngineAndQueriesThroughAHiddenView) {

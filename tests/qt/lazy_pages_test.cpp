@@ -20,14 +20,6 @@ using namespace testing;
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-// Whether a shared library whose file name holds `name` is mapped into this process.
-bool mapped(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find(name) != std::string::npos) return true;
-    return false;
-}
-
 TEST(LazyPages, PagesAndTheChartComeWithFirstUse) {
     QtControls controls(OutputPlace{{}, makeTemporaryFolder("program")});
     controls.createMainWindow();

@@ -12,17 +12,13 @@
 
 #include "features/tracking/history_store.h"
 #include "tests/support/controls_contract.h"
+#include "tests/support/file_bytes.h"
 
 namespace qingsun::testing {
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 RankCheck check(long long at, RankStatus status, int rank = 0, std::string reason = {}) {
     RankCheck made;

@@ -15,6 +15,7 @@
 #include "tests/search/search_fixture.h"
 #include "tests/support/controls_contract.h"
 #include "tests/support/program_run.h"
+#include "tests/support/file_bytes.h"
 
 namespace qingsun::testing {
 namespace {
@@ -24,11 +25,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
-
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class TrackingTest : public SearchTest {
 protected:
@@ -50,7 +46,7 @@ protected:
 
     // The program with the double's configuration, a line of it replaced when asked.
     ProgramRun track(std::vector<std::string> words, const std::string& replace = {}, const std::string& with = {}) {
-        std::string config = fileText(service().configFile());
+        std::string config = fileBytes(service().configFile());
         if (!replace.empty()) config = std::regex_replace(config, std::regex(replace), with);
         const std::string file = makeTemporaryFolder("config") + "/config.toml";
         std::ofstream(file) << config;
@@ -124,7 +120,7 @@ TEST_F(TrackingTest, AHistoryThatCannotBeWrittenIsToldOnTheSearchTab) {
     ASSERT_THAT(messages, SizeIs(2));
     EXPECT_THAT(messages[0].text, AllOf(HasSubstr("排名记录没能保存"), HasSubstr(historyPath())));
     EXPECT_EQ(messages[1].text, "恭喜你宝贝正常！");
-    EXPECT_EQ(fileText(historyPath()), "not a history");
+    EXPECT_EQ(fileBytes(historyPath()), "not a history");
 }
 
 TEST_F(TrackingTest, CommandLineFollowsAnItemAcrossAMove) {
@@ -155,7 +151,7 @@ TEST_F(TrackingTest, CommandLineFollowsAnItemAcrossAMove) {
     EXPECT_THAT(outputLines(tsv.out), SizeIs(5));  // the titles and four checks
     const std::string workbook = makeTemporaryFolder("export") + "/history.xlsx";
     EXPECT_EQ(track({"history", "--item", item, "--format", "xlsx", "--output", workbook}).exitCode, 0);
-    EXPECT_EQ(fileText(workbook).substr(0, 2), "PK");
+    EXPECT_EQ(fileBytes(workbook).substr(0, 2), "PK");
 }
 
 TEST_F(TrackingTest, CommandLineRecordsWhyASearchSawNoResults) {
@@ -206,7 +202,7 @@ TEST_F(TrackingTest, CommandLineExitStatuses) {
         EXPECT_EQ(run.exitCode, 1) << words[0];
         EXPECT_THAT(run.err, HasSubstr(damaged));
     }
-    EXPECT_EQ(fileText(damaged), "SQLite format 2\nnot really");
+    EXPECT_EQ(fileBytes(damaged), "SQLite format 2\nnot really");
 }
 
 // The daily run writes while the window's rank finder does; neither loses a check.
