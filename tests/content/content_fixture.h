@@ -1,12 +1,12 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "features/content/item_content_state.h"
 #include "tests/support/double_process.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/feature_context.h"
 #include "tests/support/wait_until.h"
 
@@ -42,11 +42,6 @@ protected:
         }
         std::sort(entries.begin(), entries.end());
         return entries;
-    }
-
-    static std::string fileBytes(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     // A picture of the double's data, as it serves it.
