@@ -9,12 +9,14 @@
 #include "features/lookups/unescape.h"
 #include "text/leading_integer.h"
 #include "text/url_codec.h"
+#include "ui/catalogue.h"
 
 namespace qingsun {
 
 namespace {
 
 constexpr ControlRef kAccountBox = mainControl("编辑框_信誉");
+constexpr ControlRef kVerdict = mainControl("透明标签终结");
 
 // Reads one member of the profile as text ("" when missing).
 using Member = std::function<std::string(std::string_view name)>;
@@ -24,8 +26,8 @@ struct ProfileLabel {
     std::string (*text)(const Member& member);
 };
 
-// The labels in the order they are filled; each names the members it reads and how its text is
-// built from them.
+// The profile labels in the order they are filled; each names the members it reads and how its
+// text is built from them. The verdict comes last, from its own rule.
 constexpr ProfileLabel kProfileLabels[] = {
     {mainControl("透明标签名字"), [](const Member& v) { return "淘宝买家：" + v("account"); }},
     {mainControl("透明标签会员等级"),
@@ -62,22 +64,48 @@ constexpr ProfileLabel kProfileLabels[] = {
     {mainControl("透明标签活跃度"), [](const Member& v) { return "活跃度：" + v("active_point") + "点"; }},
     {mainControl("透明标签活跃等级"), [](const Member& v) { return "活跃等级：" + v("active_level"); }},
     {mainControl("透明标签好评率"), [](const Member& v) { return "购买好评率：" + v("buyer_good_rate") + "%"; }},
-    {mainControl("透明标签终结"),
-     [](const Member& v) {
-         return std::string(reputationVerdict(v("authed"), v("week_avg"), v("buyer_good_rate")));
-     }},
 };
+
+// Before the answer and when there is none, the labels show their own captions, so that no
+// profile or verdict stands that was not read for this account.
+void showCaptions(Controls& controls) {
+    for (const ProfileLabel& row : kProfileLabels)
+        controls.setText(row.label, findControl(row.label.window, row.label.name)->text);
+}
+
+// The verdict label's text when the answer holds no profile: the service knows no such
+// account, or said something else.
+std::string missingProfile(const JsonDocument& answer) {
+    if (answer.typeAt("") == JsonKind::Object && answer.textAt("code") == "404") return "查无此账号";
+    return unexpectedAnswer(answer);
+}
 
 }  // namespace
 
 void queryBuyerReputation(AppContext& context) {
     Controls& controls = context.controls;
-    std::string cookie = readServiceCookie(context, "/credit2");
+    showCaptions(controls);
+    controls.setText(kVerdict, kLookupRunning);
+    std::optional<std::string> cookie = readServiceCookie(context, "/credit2");
+    if (!cookie) {
+        controls.setText(kVerdict, kLookupStopped);
+        return;
+    }
     const std::string body = "account=" + urlEncode(controls.getText(kAccountBox), Charset::Utf8, SafeBytes::Keep);
+    const ServiceReply reply = askService(context, "/credit2/index/get", body, *cookie);
+    if (!reply.text) {
+        controls.setText(kVerdict, reply.problem);
+        return;
+    }
     JsonDocument profile;
-    profile.load(askService(context, "/credit2/index/get", body, cookie));
+    profile.load(*reply.text);
+    if (profile.typeAt("") != JsonKind::Object || profile.textAt("account").empty()) {
+        controls.setText(kVerdict, missingProfile(profile));
+        return;
+    }
     const Member member = [&profile](std::string_view name) { return profile.textAt(name); };
     for (const ProfileLabel& row : kProfileLabels) controls.setText(row.label, row.text(member));
+    controls.setText(kVerdict, reputationVerdict(member("authed"), member("week_avg"), member("buyer_good_rate")));
 }
 
 }  // namespace qingsun

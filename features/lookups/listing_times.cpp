@@ -4,6 +4,7 @@
 #include "features/lookups/date_text.h"
 #include "features/lookups/handlers.h"
 #include "features/lookups/reputation_service.h"
+#include "ui/catalogue.h"
 
 namespace qingsun {
 
@@ -25,17 +26,44 @@ constexpr StampLabel kStampLabels[] = {
     {mainControl("透明标签下架时间"), "下架时间：", "data[0].end"},
 };
 
+// Before the answer and when there is none the labels show their own captions and the
+// picture is empty; the title label says what is going on.
+void clearListing(Controls& controls, std::string_view status) {
+    controls.setPicture(kPicture, {});
+    for (const StampLabel& row : kStampLabels)
+        controls.setText(row.label, findControl(row.label.window, row.label.name)->text);
+    controls.setText(kTitle, status);
+}
+
 }  // namespace
 
 void queryListingTimes(AppContext& context) {
     Controls& controls = context.controls;
-    std::string cookie = readServiceCookie(context, "/shelf/index/init");
+    clearListing(controls, kLookupRunning);
+    std::optional<std::string> cookie = readServiceCookie(context, "/shelf/index/init");
+    if (!cookie) {
+        controls.setText(kTitle, kLookupStopped);
+        return;
+    }
     // The id goes out as typed: the service is known to take it so, spaces and all.
     const std::string body = "pattern=1&wwid=&goodid=" + controls.getText(kItemBox) + "&page=1";
+    const ServiceReply reply = askService(context, "/shelf/index/get", body, *cookie);
+    if (!reply.text) {
+        controls.setText(kTitle, reply.problem);
+        return;
+    }
     JsonDocument listing;
-    listing.load(askService(context, "/shelf/index/get", body, cookie));
-    // The address comes without its scheme; with no answer only "https:" is left, which fails
-    // and clears the picture.
+    listing.load(*reply.text);
+    if (listing.typeAt("data") != JsonKind::Array) {
+        controls.setText(kTitle, unexpectedAnswer(listing));
+        return;
+    }
+    // The service lists nothing for an id it does not know.
+    if (listing.countAt("data") == 0) {
+        controls.setText(kTitle, "查无此商品");
+        return;
+    }
+    // The address comes without its scheme.
     controls.setPicture(kPicture, controls.readUrl("https:" + listing.textAt("data[0].img")));
     controls.setText(kTitle, "商品标题：" + listing.textAt("data[0].title"));
     for (const StampLabel& row : kStampLabels)

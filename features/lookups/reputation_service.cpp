@@ -11,6 +11,7 @@ namespace qingsun {
 namespace {
 
 constexpr ControlRef kBrowserBox = mainControl("超文本浏览框1");
+constexpr std::string_view kFailed = "查询失败：";
 
 }  // namespace
 
@@ -28,18 +29,18 @@ std::string serviceRequestHeaders(std::string_view host) {
            "Accept-Language: zh-CN,zh;q=0.9\r\n";
 }
 
-std::string readServiceCookie(AppContext& context, std::string_view path) {
+std::optional<std::string> readServiceCookie(AppContext& context, std::string_view path) {
     const std::string& host = context.config.hosts.reputation;
-    if (host.empty()) return {};
+    if (host.empty()) return std::string();
     context.controls.browserNavigate(kBrowserBox, "https://" + host + std::string(path));
     // The service's page sets part of its cookie from its own script, which needs the time to run.
-    delayWithEvents(context.controls, 3, 1);
+    if (!delayWithEvents(context.controls, 3, 1)) return std::nullopt;
     return context.controls.browserDocumentProperty(kBrowserBox, "cookie");
 }
 
-std::string askService(AppContext& context, std::string_view path, std::string body, std::string& cookie) {
+ServiceReply askService(AppContext& context, std::string_view path, std::string body, std::string& cookie) {
     const std::string& host = context.config.hosts.reputation;
-    if (host.empty()) return {};
+    if (host.empty()) return {std::nullopt, std::string(kServiceNotConfigured)};
     ObjectOptions options;
     options.method = HttpMethod::Post;
     options.body = std::move(body);
@@ -47,7 +48,24 @@ std::string askService(AppContext& context, std::string_view path, std::string b
     options.headers = serviceRequestHeaders(host);
     ObjectResult answer = fetchUrlObject("https://" + host + std::string(path), options, context.network);
     cookie = std::move(answer.cookies);
-    return unescapeText(sanitizeUtf8(std::move(answer.body)));
+    const std::string failed(kFailed);
+    if (answer.status == 0) return {std::nullopt, failed + "连接不上信誉服务 " + host};
+    // The service turns a request away with a bare status (a missing page cookie gives 403).
+    if (answer.status < 200 || answer.status > 299)
+        return {std::nullopt, failed + "信誉服务拒绝了请求（HTTP " + std::to_string(answer.status) + "）"};
+    if (answer.body.empty()) return {std::nullopt, failed + "信誉服务的回答是空的"};
+    return {unescapeText(sanitizeUtf8(std::move(answer.body))), {}};
+}
+
+std::string unexpectedAnswer(const JsonDocument& answer) {
+    const std::string message = answer.textAt("msg");
+    const std::string code = answer.textAt("code");
+    std::string text(kFailed);
+    if (message.empty() && code.empty()) return text + "信誉服务的回答不是预期的数据";
+    text += "信誉服务回答";
+    if (!message.empty()) text += "“" + message + "”";
+    if (!code.empty()) text += "（代码 " + code + "）";
+    return text;
 }
 
 }  // namespace qingsun

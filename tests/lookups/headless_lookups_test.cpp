@@ -48,14 +48,32 @@ protected:
         return seen;
     }
 
-    // The configuration with the reputation service moved to a port nobody listens on.
-    void serviceUnreachable() {
+    // The configuration with the reputation service moved ("127.0.0.1:1": nobody listens there;
+    // "": switched off).
+    void moveService(const std::string& host) {
         std::ifstream in(configFile);
         std::stringstream text;
         text << in.rdbuf();
         const std::string moved =
-            std::regex_replace(text.str(), std::regex("reputation = \"[^\"]*\""), "reputation = \"127.0.0.1:1\"");
+            std::regex_replace(text.str(), std::regex("reputation = \"[^\"]*\""), "reputation = \"" + host + "\"");
         std::ofstream(configFile) << moved;
+    }
+
+    // An account query and a listing query, each followed by what its tab shows.
+    static std::vector<std::string> queryBoth(const std::string& account, const std::string& item) {
+        std::vector<std::string> actions = queryAccount(account);
+        actions.insert(actions.end(), {"--set", "编辑框产品链接=" + item, "--click", "按钮_ww1", "--dump", "透明标签bt",
+                                       "--dump", "透明标签创建时间", "--dump", "透明标签上架时间", "--dump", "透明标签下架时间",
+                                       "--dump", "图片框图片"});
+        return actions;
+    }
+
+    // What both tabs show when a lookup read nothing: the labels' own captions, no picture, and
+    // what happened in the verdict and title labels.
+    static std::string nothingRead(const std::string& verdict, const std::string& title) {
+        return "买家账号：\n会员等级：\n实名认证：\n所在地区：\n注册时间：\n最后登陆：\n店铺信息：\n卖家出单数：\n"
+               "买家信用：\n每周平均：\n账号等级：\n卖家等级：\n男号女号：\n活跃度：\n活跃等级：\n好评率：\n" +
+               verdict + "\n" + title + "\n创建时间：\n上架时间：\n下架时间：\n0\n";
     }
 };
 
@@ -126,20 +144,75 @@ TEST_F(HeadlessLookupsTest, EachAccountGetsItsOwnVerdictAndLabels) {
     EXPECT_EQ(sent[2].body, "account=%E6%B7%98%E5%AE%9D%E7%94%A8%E6%88%B7%E7%94%B2");
 }
 
-TEST_F(HeadlessLookupsTest, AnUnreachableServiceLeavesTheTextsOfEmptyValues) {
-    serviceUnreachable();
-    auto actions = queryAccount("tb_safe_buyer");
-    actions.insert(actions.end(), {"--set", "编辑框产品链接=520000000001", "--click", "按钮_ww1", "--dump", "透明标签bt",
-                                   "--dump", "透明标签创建时间", "--dump", "透明标签上架时间", "--dump", "透明标签下架时间",
-                                   "--dump", "图片框图片"});
+// Where nothing was read, neither tab shows a verdict, a "not" or a time: they say what
+// happened. The service down or switched off, each in a run of its own.
+TEST_F(HeadlessLookupsTest, AServiceThatIsNotThereIsSaidInsteadOfAVerdict) {
+    const struct {
+        std::string host;
+        std::string said;
+    } cases[] = {
+        {"", "没有配置信誉服务"},
+        {"127.0.0.1:1", "查询失败：连接不上信誉服务 127.0.0.1:1"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.host);
+        moveService(row.host);
+        const auto result = run(queryBoth("tb_safe_buyer", "520000000001"));
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, nothingRead(row.said, row.said));
+        EXPECT_THAT(result.err, ::testing::Not(HasSubstr("\t"))) << "the labels say it; no message box";
+    }
+}
+
+// A service that answers, but not with the data: each query of one run meets one answer (the
+// faults wait in order for the first three), and a safe verdict never stands for the account
+// after it.
+TEST_F(HeadlessLookupsTest, AnAnswerWithoutTheDataIsSaidInsteadOfAVerdict) {
+    const struct {
+        const char* kind;
+        FaultOptions options;
+        std::string account, said, realName;
+    } cases[] = {
+        {"status", {.site = "reputation", .status = 403, .times = 1, .body = {}}, "tb_safe_buyer",
+         "查询失败：信誉服务拒绝了请求（HTTP 403）", "实名认证："},
+        {"body", {.site = "reputation", .times = 1, .body = "<html><body>维护中</body></html>"}, "tb_safe_buyer",
+         "查询失败：信誉服务的回答不是预期的数据", "实名认证："},
+        {"body", {.site = "reputation", .times = 1, .body = "{\"code\":500,\"msg\":\"\\u7cfb\\u7edf\\u7e41\\u5fd9\"}"},
+         "tb_safe_buyer", "查询失败：信誉服务回答“系统繁忙”（代码 500）", "实名认证："},
+        {nullptr, {}, "tb_safe_buyer", "该账号安全", "实名认证.已经实名认证"},
+        {nullptr, {}, "tb_nobody_knows", "查无此账号", "实名认证："},
+        {nullptr, {}, "", "查无此账号", "实名认证："},
+    };
+    std::vector<std::string> actions;
+    std::vector<std::string> expected;
+    for (const auto& row : cases) {
+        if (row.kind) service().setFault("/credit2/index/get", row.kind, row.options);
+        actions.insert(actions.end(), {"--set", "编辑框_信誉=" + row.account, "--click", "按钮1", "--dump", "透明标签终结",
+                                       "--dump", "透明标签实名认证"});
+        expected.push_back(row.said);
+        expected.push_back(row.realName);
+    }
     const auto result = run(actions);
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out,
-              "淘宝买家：\n账号等级：级\n实名认证.没有实名认证\n账号注册地：\n账号注册时间：\r\n\n最后登录时间：\r\n\n"
-              "店铺信息：非店铺号\n卖出单数：单\n买家信用：单\n每周平均：点\n买家等级：颗心\n卖家等级：\n男号女号：\n"
-              "活跃度：点\n活跃等级：\n购买好评率：%\n该账号不安全\n"
-              "商品标题：\n创建时间：\n上架时间：\n下架时间：\n0\n");
-    EXPECT_THAT(result.err, ::testing::Not(HasSubstr("\t"))) << "no message is shown";
+    EXPECT_EQ(outputLines(result.out), expected);
+    EXPECT_EQ(posts().size(), std::size(cases));
+}
+
+// Tab 4 the same way: an id the service does not list, a refusal and a broken answer.
+TEST_F(HeadlessLookupsTest, AListingThatWasNotReadIsSaid) {
+    service().setFault("/shelf/index/get", "status", {.site = "reputation", .status = 403, .times = 1, .body = {}});
+    service().setFault("/shelf/index/get", "body", {.site = "reputation", .times = 1, .body = "{\"code\":200}"});
+    std::vector<std::string> actions;
+    for (const char* item : {"520000000001", "520000000001", "599999999999", "520000000001"})
+        actions.insert(actions.end(), {"--set", std::string("编辑框产品链接=") + item, "--click", "按钮_ww1", "--dump",
+                                       "透明标签bt", "--dump", "透明标签创建时间", "--dump", "图片框图片"});
+    const auto result = run(actions);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(outputLines(result.out),
+                ElementsAre("查询失败：信誉服务拒绝了请求（HTTP 403）", "创建时间：", "0",
+                            "查询失败：信誉服务回答（代码 200）", "创建时间：", "0",
+                            "查无此商品", "创建时间：", "0",
+                            "商品标题：夏季新款碎花连衣裙女", "创建时间：2019-3-08 07:06:40", "781 40x40"));
 }
 
 TEST_F(HeadlessLookupsTest, ListingTimesTitleAndPictureOfBothStampLengths) {
@@ -171,7 +244,7 @@ TEST_F(HeadlessLookupsTest, AnItemIdTypedWithSpacesIsSentAsTyped) {
     const auto result = run({"--set", "编辑框产品链接= 520000000001 ", "--click", "按钮_ww1", "--dump", "透明标签bt",
                              "--dump", "图片框图片"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_THAT(outputLines(result.out), ElementsAre("商品标题：", "0"));
+    EXPECT_THAT(outputLines(result.out), ElementsAre("查无此商品", "0"));
     const std::vector<SeenRequest> sent = posts();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].body, "pattern=1&wwid=&goodid= 520000000001 &page=1");
