@@ -21,17 +21,23 @@ constexpr std::string_view kIdleCaption = "下载图片";
 constexpr std::string_view kRunningCaption = "停止下载";
 constexpr std::string_view kReminderTitle = "友情提醒";
 
-// The title folder and one folder in it, made from the title as it reads now (the user may
-// edit it during the run); returns the inner folder. A title that cannot name a folder as it
-// stands is made safe, and an empty one gives way to the item id.
-std::string makeItemFolder(Controls& controls, const std::string& base, std::string_view link, std::string_view inner) {
+// The folders of one kind of image: the title folder, made from the title as it reads now (the
+// user may edit it during the run), and the folder inside it.
+struct ImageFolders {
+    std::string title;
+    std::string inner;
+};
+
+// A title that cannot name a folder as it stands is made safe, and an empty one gives way to
+// the item id.
+ImageFolders makeItemFolder(Controls& controls, const std::string& base, std::string_view link, std::string_view inner) {
     const std::string itemId = itemIdOf(link).id;
-    const std::string titleFolder =
-        base + "/" + safeName(controls.getText(kTitleBox), itemId.empty() ? "未命名" : std::string_view(itemId));
-    controls.createFolder(titleFolder);
-    const std::string folder = titleFolder + "/" + std::string(inner);
-    controls.createFolder(folder);
-    return folder;
+    ImageFolders folders;
+    folders.title = base + "/" + safeName(controls.getText(kTitleBox), itemId.empty() ? "未命名" : std::string_view(itemId));
+    controls.createFolder(folders.title);
+    folders.inner = folders.title + "/" + std::string(inner);
+    controls.createFolder(folders.inner);
+    return folders;
 }
 
 void savePictures(AppContext& context, const std::vector<std::string>& addresses, const std::string& folder,
@@ -53,6 +59,8 @@ void downloadItemImages(AppContext& context) {
     ItemContentState& state = context.states.get<ItemContentState>();
     const std::string page = state.pageText();
     if (page.empty()) {
+        // The run ends here by itself, so the button is ready for the next one.
+        controls.setText(kButton, kIdleCaption);
         controls.showMessage("请先获取产品信息！", kReminderTitle, MessageIcon::Warning);
         return;
     }
@@ -61,34 +69,33 @@ void downloadItemImages(AppContext& context) {
     const std::string base = controls.programDirectory();
     PictureFailures failures;
 
-    std::string folder = makeItemFolder(controls, base, link, "主图");
-    savePictures(context, mainImageAddresses(page, marketplace), folder, kMainProgress, "主  图：", failures);
+    const ImageFolders main = makeItemFolder(controls, base, link, "主图");
+    savePictures(context, mainImageAddresses(page, marketplace), main.inner, kMainProgress, "主  图：", failures);
 
-    folder = makeItemFolder(controls, base, link, "详细图");
+    const ImageFolders description = makeItemFolder(controls, base, link, "详细图");
     const std::string descriptionAddress = descriptionPageAddress(page, marketplace);
-    const ObjectResult description = fetchUrlObject(descriptionAddress, {}, context.network);
-    const bool descriptionArrived = description.status >= 200 && description.status <= 299;
+    const ObjectResult descriptionPage = fetchUrlObject(descriptionAddress, {}, context.network);
+    const bool descriptionArrived = descriptionPage.status >= 200 && descriptionPage.status <= 299;
     // The description page takes the item page's place, as the next download will find it.
-    const std::string descriptionText = pageTextOf(description.body);
+    const std::string descriptionText = pageTextOf(descriptionPage.body);
     state.setPageText(descriptionText);
-    savePictures(context, descriptionImageAddresses(descriptionText, marketplace), folder, kDescriptionProgress,
-                 "详细图：", failures);
+    savePictures(context, descriptionImageAddresses(descriptionText, marketplace), description.inner,
+                 kDescriptionProgress, "详细图：", failures);
 
-    if (!failures && descriptionArrived) {
-        controls.showMessage("下载完毕！", kReminderTitle, MessageIcon::Information);
-        return;
-    }
-    std::string text = "下载完毕！";
+    controls.setText(kButton, kIdleCaption);
+    std::string text = "下载完毕！\n图片保存在：" + main.title;
+    // The title was edited during the run: the description images went elsewhere.
+    if (description.title != main.title) text += "\n详细图保存在：" + description.title;
     if (!descriptionArrived) text += "\n宝贝详情页没有取到：" + descriptionAddress;
     if (failures) text += "\n有" + std::to_string(failures.count) + "张图片没有保存，例如 " + failures.first;
-    controls.showMessage(text, kReminderTitle, MessageIcon::Warning);
+    const bool complete = !failures && descriptionArrived;
+    controls.showMessage(text, kReminderTitle, complete ? MessageIcon::Information : MessageIcon::Warning);
 }
 
 void toggleImageDownload(AppContext& context) {
     Controls& controls = context.controls;
     ItemContentState& state = context.states.get<ItemContentState>();
-    // The caption is the only record of the state: after a run ends by itself it still reads
-    // "停止下载", and the next click only restores it.
+    // The caption is the only record of the state; a run that ends by itself restores it.
     if (controls.getText(kButton) == kIdleCaption) {
         controls.setText(kButton, kRunningCaption);
         state.imageDownloadWorker = controls.startWorker("image download", [&context] { downloadItemImages(context); });

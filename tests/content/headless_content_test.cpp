@@ -29,8 +29,8 @@ TEST_F(HeadlessContentTest, FetchShowDownloadAndCopyTheShownPicture) {
                              "--clipboard"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_THAT(outputLines(result.out), ElementsAre("手机壳 透明防摔", "781 40x40", "picture 781 40x40"));
-    EXPECT_EQ(result.err, "友情提醒\t下载完毕！\n");
     const std::filesystem::path folder = std::filesystem::path(outputFolder) / "手机壳 透明防摔";
+    EXPECT_EQ(result.err, "友情提醒\t下载完毕！\\n图片保存在：" + folder.string() + "\n");
     EXPECT_EQ(filesUnder(folder / "主图"), 5);
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "主图" / "005.jpg"));
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "详细图" / "001.jpg"));
@@ -46,8 +46,9 @@ TEST_F(HeadlessContentTest, CollectedReviewsAreListedWithTheirPictureCells) {
     EXPECT_EQ(rows[0], "序号\t评价\t评价图");
     for (std::size_t n = 1; n < rows.size(); ++n)
         EXPECT_THAT(rows[n], MatchesRegex(std::to_string(n) + "\t.+\t有[0-4]图"));
-    EXPECT_EQ(filesUnder(std::filesystem::path(outputFolder) / "IMG520000000006"), 90);
-    EXPECT_EQ(result.err, "");
+    const std::filesystem::path folder = std::filesystem::path(outputFolder) / "IMG520000000006";
+    EXPECT_EQ(filesUnder(folder), 90);
+    EXPECT_EQ(result.err, "信息：\t评价采集完毕！共45条评价，评价图片保存在：" + folder.string() + "\n");
 }
 
 }  // namespace

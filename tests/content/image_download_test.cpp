@@ -15,10 +15,12 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
-const ShownMessage kDone{"友情提醒", "下载完毕！", MessageIcon::Information};
-
 class ImageDownloadTest : public ContentTest {
 protected:
+    // The closing message of a run that saved everything into this folder of the output.
+    ShownMessage done(const std::string& folder) {
+        return {"友情提醒", "下载完毕！\n图片保存在：" + output() + "/" + folder, MessageIcon::Information};
+    }
     void fetch(const std::string& link) {
         ui.setText("编辑框_网站链接", link);
         ui.click("按钮_获取信息");
@@ -47,8 +49,8 @@ TEST_F(ImageDownloadTest, FiveTaobaoImagesBecomeNumberedFilesBesideTheDescriptio
     EXPECT_EQ(text("标签2"), "详细图：1/1");
     // The description page is read over plain HTTP, as its marker's first address says.
     EXPECT_THAT(targets("plain"), ElementsAre("/desc/520000000002.htm"));
-    EXPECT_THAT(ui.messages(), ElementsAre(kDone));
-    EXPECT_EQ(text("按钮_下载图片"), "停止下载") << "a run that ends by itself leaves the caption";
+    EXPECT_THAT(ui.messages(), ElementsAre(done("手机壳 透明防摔")));
+    EXPECT_EQ(text("按钮_下载图片"), "下载图片") << "a run that ends by itself is ready for the next";
     EXPECT_THAT(state.pageText(), StartsWith("var desc=")) << "the description page replaces the item page";
 }
 
@@ -62,7 +64,7 @@ TEST_F(ImageDownloadTest, TmallThumbnailsAreSavedAtFullSize) {
     EXPECT_THAT(targets("static"), ElementsAre("/img/c.jpg", "/img/a.jpg", "/img/b.png", "/desc/530000000001.htm",
                                                "/img/b.png", "/img/c.jpg"));
     EXPECT_EQ(fileBytes(output() + "/天猫旗舰店 真丝连衣裙/主图/001.jpg"), image("c.jpg"));
-    EXPECT_THAT(ui.messages(), ElementsAre(kDone));
+    EXPECT_THAT(ui.messages(), ElementsAre(done("天猫旗舰店 真丝连衣裙")));
 }
 
 TEST_F(ImageDownloadTest, TwentyFiveImagesAndAnExtensionTakenAfterTheLastDot) {
@@ -97,9 +99,8 @@ TEST_F(ImageDownloadTest, TitlesAreMadeSafeFolderNamesInsideTheOutputFolder) {
         for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry.path());
         fetch(item.tmall ? tmallItem(item.id) : taobaoItem(item.id));
         if (item.title) ui.setText("编辑框_标题", item.title);
-        ui.click("按钮_下载图片");  // starts
+        ui.click("按钮_下载图片");
         ASSERT_TRUE(ui.waitForWorkers());
-        ui.click("按钮_下载图片");  // only restores the caption
         const std::vector<std::string> entries = entriesUnder(output());
         EXPECT_THAT(entries, Contains(std::string(item.folder) + "/主图/001.jpg")) << item.id << " " << (item.title ? item.title : "");
         for (const std::string& entry : entries)
@@ -110,14 +111,17 @@ TEST_F(ImageDownloadTest, TitlesAreMadeSafeFolderNamesInsideTheOutputFolder) {
     EXPECT_FALSE(std::filesystem::exists(parent.parent_path() / "逃出"));
 }
 
-TEST_F(ImageDownloadTest, BeforeAnyFetchItOnlyReminds) {
+TEST_F(ImageDownloadTest, BeforeAnyFetchItOnlyRemindsAndIsReadyAgain) {
     download();
     EXPECT_THAT(ui.messages(), ElementsAre(ShownMessage{"友情提醒", "请先获取产品信息！", MessageIcon::Warning}));
     EXPECT_THAT(entriesUnder(output()), IsEmpty());
-    EXPECT_EQ(text("按钮_下载图片"), "停止下载");
-    ui.click("按钮_下载图片");
     EXPECT_EQ(text("按钮_下载图片"), "下载图片");
     EXPECT_THAT(service().requests(), IsEmpty());
+    // The next click starts a download, not just a caption change.
+    fetch(taobaoItem("520000000002"));
+    download();
+    EXPECT_THAT(ui.messages(), ElementsAre(ShownMessage{"友情提醒", "请先获取产品信息！", MessageIcon::Warning},
+                                           done("手机壳 透明防摔")));
 }
 
 TEST_F(ImageDownloadTest, APictureThatDidNotArriveLeavesNoFileAndIsNamed) {
@@ -129,7 +133,7 @@ TEST_F(ImageDownloadTest, APictureThatDidNotArriveLeavesNoFileAndIsNamed) {
     const ShownMessage shown = ui.messages()[0];
     EXPECT_EQ(shown.title, "友情提醒");
     EXPECT_EQ(shown.icon, MessageIcon::Warning);
-    EXPECT_THAT(shown.text, StartsWith("下载完毕！\n有2张图片没有保存，例如 https://"));
+    EXPECT_THAT(shown.text, StartsWith("下载完毕！\n图片保存在：" + output() + "/手机壳 透明防摔\n有2张图片没有保存，例如 https://"));
     EXPECT_THAT(shown.text, HasSubstr("/img/b.jpg：服务器回答 404"));
 }
 

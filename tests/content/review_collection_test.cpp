@@ -28,6 +28,11 @@ protected:
         ASSERT_TRUE(ui.waitForWorkers());
     }
     std::vector<Row> rows() { return ui.rows("超级列表框_评价"); }
+    // The closing message of a collection that read every page.
+    ShownMessage done(int reviews, const std::string& itemFolder) {
+        return {"信息：", "评价采集完毕！共" + std::to_string(reviews) + "条评价，评价图片保存在：" + output() + "/" + itemFolder,
+                MessageIcon::Information};
+    }
     std::vector<std::string> column(int index) {
         std::vector<std::string> cells;
         for (const Row& row : rows()) cells.push_back(row.at(index));
@@ -53,8 +58,8 @@ TEST_F(ReviewCollectionTest, TaobaoReviewsBecomeNumberedRowsWithTheirPicturesOnD
     EXPECT_THAT(files("IMG520000000006/005"), ElementsAre("001.png", "002.png", "003.png", "004.png"));
     EXPECT_THAT(files("IMG520000000006"), SizeIs(90));
     EXPECT_EQ(text("进度"), "3/3");
-    EXPECT_EQ(text("按钮_开始采集"), "停止采集") << "a collection that ends by itself leaves the caption";
-    EXPECT_THAT(ui.messages(), IsEmpty());
+    EXPECT_EQ(text("按钮_开始采集"), "开始采集") << "a collection that ends by itself is ready for the next";
+    EXPECT_THAT(ui.messages(), ElementsAre(done(45, "IMG520000000006")));
 
     const std::vector<std::string> pages = targets("review_taobao");
     ASSERT_THAT(pages, SizeIs(3));
@@ -77,6 +82,79 @@ TEST_F(ReviewCollectionTest, ATotalOfFortyAsksForThreePages) {
     EXPECT_EQ(text("进度"), "3/3");
 }
 
+// A Taobao answer with the total written as given and this many reviews, or none at all.
+std::string taobaoAnswer(std::string_view total, int reviews) {
+    std::string comments;
+    for (int n = 1; n <= reviews; ++n) comments += std::string(n > 1 ? "," : "") + "{\"content\":\"好评\",\"photos\":[]}";
+    return "jsonp_tbcrate_reviews_list({\"total\":" + std::string(total) + ",\"comments\":[" + comments + "]})";
+}
+
+// A Tmall answer with the last page written as given and this many reviews.
+std::string tmallAnswer(std::string_view lastPage, int reviews) {
+    std::string list;
+    for (int n = 1; n <= reviews; ++n) list += std::string(n > 1 ? "," : "") + "{\"rateContent\":\"好评\",\"pics\":[]}";
+    return "jsonp100({\"rateDetail\":{\"paginator\":{\"lastPage\":" + std::string(lastPage) +
+           ",\"page\":1},\"rateList\":[" + list + "]}})";
+}
+
+// The page count is the number the text starts with, blanks and a sign allowed; a count past
+// all reason is capped, and the collection ends at the first page that holds no review.
+TEST_F(ReviewCollectionTest, PageCountsAreReadAsNumbersAndCapped) {
+    const std::string huge = "99999999999999999999";
+    const struct {
+        bool tmall;
+        std::vector<std::string> answers;  // one page each, in order; the last one answers every page after it
+        int pagesAsked;
+        std::string progress;
+    } cases[] = {
+        {false, {taobaoAnswer(" 40", 1)}, 3, "3/3"},
+        {false, {taobaoAnswer("+40", 1)}, 3, "3/3"},
+        {false, {taobaoAnswer("-3", 1)}, 1, "1/1"},
+        {false, {taobaoAnswer(huge, 1), taobaoAnswer(huge, 0)}, 2, "2/500"},
+        {true, {tmallAnswer(" 2", 1)}, 2, "2/2"},
+        {true, {tmallAnswer(huge, 1), tmallAnswer(huge, 0)}, 2, "2/500"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.answers.front());
+        service().clearRequests();
+        service().clearFaults();
+        const char* path = row.tmall ? "/list_detail_rate.htm" : "/feedRateList.htm";
+        for (std::size_t i = 0; i < row.answers.size(); ++i)
+            service().setFault(path, "body",
+                               {.site = row.tmall ? "review_tmall" : "review_taobao", .milliseconds = 0, .status = 0,
+                                .times = i + 1 < row.answers.size() ? 1 : -1, .body = row.answers[i]});
+        collect(row.tmall ? tmallItem("530000000005") : taobaoItem("520000000002"));
+        EXPECT_THAT(targets(row.tmall ? "review_tmall" : "review_taobao"), SizeIs(row.pagesAsked));
+        EXPECT_EQ(text("进度"), row.progress);
+        EXPECT_EQ(text("按钮_开始采集"), "开始采集");
+    }
+}
+
+// A total that is a multiple of 20 asks for one page more than there are; whatever that page
+// answers is no failure. A page before it without reviews is one.
+TEST_F(ReviewCollectionTest, ThePagePastTheLastIsNoFailure) {
+    const struct {
+        std::vector<std::string> answers;
+        std::string opening;  // of the closing message
+    } cases[] = {
+        {{taobaoAnswer("40", 20), taobaoAnswer("40", 20), "jsonp_tbcrate_reviews_list({\"total\":40})"},
+         "评价采集完毕！共40条评价"},
+        {{taobaoAnswer("40", 20), "jsonp_tbcrate_reviews_list({\"total\":40})", taobaoAnswer("40", 0)},
+         "评价采集结束，第2页没有读到评价\n共20条评价"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.opening);
+        service().clearFaults();
+        for (const std::string& answer : row.answers)
+            service().setFault("/feedRateList.htm", "body", {.site = "review_taobao", .milliseconds = 0, .status = 0,
+                                                              .times = 1, .body = answer});
+        collect(taobaoItem("520000000002"));
+        const std::vector<ShownMessage> shown = ui.messages();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_THAT(shown.back().text, StartsWith(row.opening + "，评价图片保存在：" + output() + "/IMG520000000002"));
+    }
+}
+
 TEST_F(ReviewCollectionTest, RowsAndFoldersAreNumberedOnFromTheRowsPresent) {
     ui.fillList("超级列表框_评价", {{"1", "早先的一行", "有0图"}});
     collect(taobaoItem("520000000006"));
@@ -84,7 +162,6 @@ TEST_F(ReviewCollectionTest, RowsAndFoldersAreNumberedOnFromTheRowsPresent) {
     EXPECT_EQ(rows()[4], (Row{"5", "第4条评价：宝贝很好，物流很快，好评！", "有3图"}));
     EXPECT_THAT(files("IMG520000000006/005"), ElementsAre("001.jpg", "002.jpg", "003.jpg"));
 
-    ui.click("按钮_开始采集");  // only restores the caption
     EXPECT_EQ(text("按钮_开始采集"), "开始采集");
     collect(tmallItem("530000000005"));  // 25 reviews with 4, 0, 1, 2, 3, ... pictures
     ASSERT_THAT(rows(), SizeIs(71));
@@ -98,7 +175,7 @@ TEST_F(ReviewCollectionTest, RowsAndFoldersAreNumberedOnFromTheRowsPresent) {
                 ElementsAre(StartsWith("/list_detail_rate.htm?itemId=530000000005&sellerId=3300005555&order=3&currentPage=1"
                                        "&append=0&content=1&callback=jsonp"),
                             HasSubstr("&currentPage=2&")));
-    EXPECT_THAT(ui.messages(), IsEmpty());
+    EXPECT_THAT(ui.messages(), ElementsAre(done(45, "IMG520000000006"), done(25, "IMG530000000005")));
 }
 
 TEST_F(ReviewCollectionTest, TmallAnswersWithoutAPageCountAreAskedAgainFiveTimesThenTheCollectionEnds) {
@@ -115,7 +192,11 @@ TEST_F(ReviewCollectionTest, ARefusedAnswerIsToldRatherThanListedAsNoReviews) {
     ui.config.review.token = "expired";
     collect(taobaoItem("520000000006"));
     EXPECT_THAT(rows(), IsEmpty());
-    EXPECT_THAT(ui.messages(), ElementsAre(ShownMessage{"信息：", "评价采集结束，第1页没有读到评价", MessageIcon::Warning}));
+    EXPECT_THAT(ui.messages(), ElementsAre(ShownMessage{"信息：",
+                                                        "评价采集结束，第1页没有读到评价\n共0条评价，评价图片保存在：" +
+                                                            output() + "/IMG520000000006",
+                                                        MessageIcon::Warning}));
+    EXPECT_EQ(text("按钮_开始采集"), "开始采集");
 }
 
 TEST_F(ReviewCollectionTest, StopDuringASlowPictureProducesNothingAfterIt) {
