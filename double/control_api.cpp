@@ -48,6 +48,7 @@ std::optional<FaultKind> kindOf(const std::string& name) {
     if (name == "stall_mid_body") return FaultKind::StallMidBody;
     if (name == "stall") return FaultKind::Stall;
     if (name == "garbage") return FaultKind::Garbage;
+    if (name == "alerts") return FaultKind::Alerts;
     return std::nullopt;
 }
 

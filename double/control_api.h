@@ -14,7 +14,8 @@ namespace qingsun::fake {
 //   DELETE /__double/requests              forget them
 //   POST   /__double/fault?path=P&kind=K[&site=S][&ms=N][&status=N][&times=N][&type=T]
 //          kinds: delay, status, body (the request body is the answer), reset,
-//          reset_mid_body, stall_mid_body, stall, garbage
+//          reset_mid_body, stall_mid_body, stall, garbage, alerts (the usual page, calling
+//          alert() in a loop)
 //   DELETE /__double/fault                 remove every fault
 //   GET    /__double/sites                 {"search":"127.0.0.1:18601", ...}
 //   POST   /__double/search/move?q=K&item=ID&page=P&place=N   show the item there (page 0: nowhere)

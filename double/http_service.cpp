@@ -12,6 +12,10 @@ namespace {
 constexpr int kDefaultStallMs = 60000;
 // Starts like a TLS record and holds zero bytes: no client can take it for an HTTP answer.
 constexpr char kGarbage[] = "\x16\x03\xff garbage, no HTTP here\r\n\x00\x01\x02\r\n\r\n";
+// A page that will not let its visitor go: a burst of alerts, then one every 20 ms for ever.
+constexpr char kAlertLoop[] =
+    "<script>for (let i = 0; i < 20; ++i) alert(\"请稍候 \" + i);"
+    "setInterval(() => alert(\"请稍候\"), 20);</script>\n";
 
 void record(const HttpRequest& request, const SiteEndpoint& site, const Connection& connection,
             std::uint64_t connectionId, TrafficLog& log) {
@@ -62,6 +66,11 @@ bool answer(Connection& connection, const HttpRequest& request, HttpResponse res
         case FaultKind::Garbage:
             connection.writeAll(std::string_view(kGarbage, sizeof kGarbage - 1));
             return false;
+        case FaultKind::Alerts:
+            // After the page's own head, so that its cookie script has run first.
+            if (const std::size_t end = response.body.find("</head>"); end != std::string::npos)
+                response.body.insert(end, kAlertLoop);
+            break;
         case FaultKind::ResetMidBody:
         case FaultKind::StallMidBody:
             if (response.body.size() < 2) response.body = std::string(4096, 'x');

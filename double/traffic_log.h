@@ -32,6 +32,7 @@ enum class FaultKind {
     StallMidBody,  // send the head and half the body, then send nothing more
     Stall,         // send nothing at all
     Garbage,       // send bytes that are no HTTP answer, then close
+    Alerts,        // answer as usual, an HTML page calling alert() in a loop once its own script ran
 };
 
 // A misbehaviour a test asks for on one path (the target without its query).

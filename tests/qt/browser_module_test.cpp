@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/qt/main_window_start.h"
 #include "tests/qt/qt_test_support.h"
@@ -48,6 +52,51 @@ TEST_F(BrowserModuleTest, TheFirstLookupLoadsTheEngineAndQueriesThroughAHiddenVi
     for (QObject* child : box->children()) view |= std::string(child->metaObject()->className()) == "QWebEngineView";
     EXPECT_TRUE(view) << "the page is shown in a view inside the browser control";
     EXPECT_TRUE(messages.empty());
+}
+
+// The service's page calls alert() in a loop: no dialog holds the window, both lookups end, and
+// while each runs its verdict label says so instead of showing the verdict before it.
+TEST_F(BrowserModuleTest, APageThatAlertsInALoopHoldsNeitherTheWindowNorTheLookup) {
+    ::setenv("XDG_DATA_HOME", makeTemporaryFolder("browser-data").c_str(), 1);
+    service().setFault("/credit2", "alerts", {.site = "reputation", .milliseconds = 0, .status = 0, .times = -1, .body = {}});
+    startMainWindow(program);
+    const BuiltWindow* main = controls.window(WindowId::Main);
+    main->root->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->root));
+    auto* button = qobject_cast<QPushButton*>(main->find("按钮1"));
+    ASSERT_NE(button, nullptr);
+
+    // Runs whenever the handler lets events run: any dialog is noted and closed (so a failure
+    // does not hang the test), and the verdict label's text is noted.
+    std::vector<std::string> dialogs;
+    std::set<std::string> shownWhileRunning;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) {
+                dialogs.push_back(dialog->metaObject()->className());
+                dialog->reject();
+            }
+        shownWhileRunning.insert(controls.getText(mainControl("透明标签终结")));
+    });
+    watch.start(10);
+
+    const struct {
+        const char* account;
+        const char* verdict;
+    } queries[] = {{"tb_safe_buyer", "该账号安全"}, {"tb_nobody_knows", "查无此账号"}};
+    for (const auto& query : queries) {
+        SCOPED_TRACE(query.account);
+        shownWhileRunning.clear();
+        controls.setText(mainControl("编辑框_信誉"), query.account);
+        button->click();
+        EXPECT_EQ(controls.getText(mainControl("透明标签终结")), query.verdict);
+        EXPECT_EQ(shownWhileRunning, std::set<std::string>{"正在查询…"});
+    }
+    watch.stop();
+    EXPECT_EQ(dialogs, std::vector<std::string>{}) << "a dialog of the page held the window";
+    EXPECT_TRUE(messages.empty());
+    EXPECT_GE(service().requests("reputation").size(), 4u) << "both pages loaded and both queries were sent";
 }
 
 }  // namespace

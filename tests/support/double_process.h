@@ -67,7 +67,7 @@ public:
 
     std::vector<SeenRequest> requests(std::string_view site = {}) const;
     void clearRequests() const;
-    // kind: delay, status, body, reset, reset_mid_body, stall_mid_body, stall, garbage.
+    // kind: delay, status, body, reset, reset_mid_body, stall_mid_body, stall, garbage, alerts.
     void setFault(std::string_view path, std::string_view kind, const FaultOptions& options = {}) const;
     void clearFaults() const;
     // For keyword 连衣裙 and the like: shows the item at page/place (page 0: nowhere).

@@ -32,6 +32,19 @@ bool isPropertyName(std::string_view name) {
     return !std::isdigit(static_cast<unsigned char>(name.front()));
 }
 
+// The service's pages are read for their cookie, never shown to be answered: a page that
+// calls alert(), confirm() or prompt() (in a loop, even) gets no dialog that would hold the
+// window and the lookup. Each call returns at once, as if dismissed.
+class QuietPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    void javaScriptAlert(const QUrl&, const QString&) override {}
+    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
+    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
+};
+
 }  // namespace
 
 void prepareEngineStart() {
@@ -48,7 +61,7 @@ void prepareEngineStart() {
 EnginePage::EnginePage(const BrowserSettings& settings, QWidget* box) {
     // The profile forgets nothing at exit: a named one keeps its cookies on disk.
     profile_ = new QWebEngineProfile(QString::fromStdString(settings.profileName));
-    page_ = new QWebEnginePage(profile_);
+    page_ = new QuietPage(profile_);
     QObject::connect(page_, &QWebEnginePage::certificateError, page_,
                      [check = settings.trustsCertificate](const QWebEngineCertificateError& error) {
                          // The engine knows the system's authorities only; a page whose chain leads
