@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +8,15 @@
 #include <vector>
 
 namespace qingsun {
+
+class Controls;
+
+// A property of the page's document asked of the page's script; the answer fills it later, on
+// the user-interface thread, while that thread runs its events.
+struct DocumentRead {
+    bool arrived = false;
+    std::string text;  // "" for a property that is missing or null
+};
 
 // The page of the embedded browser, as the lookups use it: it loads an address, runs the page's
 // own scripts and keeps their cookies. Implemented by the browser-engine module, which the
@@ -18,10 +28,18 @@ public:
 
     // Starts loading; the page goes on loading while the caller lets events run.
     virtual void load(std::string_view address) = 0;
-    // The named property of the page's document as text, asked through the page's script
-    // interface and waited for at most a second; "" when there is no document or no answer.
-    virtual std::string readDocumentProperty(std::string_view name) = 0;
+    // Asks the page's script interface for the named property of its document and returns at
+    // once. A name that is not a plain property name gets an answer of "" straight away.
+    virtual std::shared_ptr<const DocumentRead> startDocumentRead(std::string_view name) = 0;
 };
+
+// How long a property read is waited for.
+inline constexpr std::chrono::milliseconds kDocumentReadWait{1000};
+
+// Waits for the answer through the controls' one wait, so that the window keeps painting, input
+// is held and Esc or closing the window ends it; "" when no answer came within the time or the
+// user stopped the wait. Interface thread only.
+std::string awaitDocumentRead(Controls& controls, const DocumentRead& read);
 
 // Decides whether the engine may load a page whose certificate it does not know: the chain as
 // the server sent it (DER, the server's own first) and the host the page was asked of.

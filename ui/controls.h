@@ -52,7 +52,8 @@ public:
     virtual void setProgressPosition(ControlRef control, int position) = 0;
     // The embedded browser: loading an address into the control's page (the engine starts on
     // the first load), and a property of the shown document as text, "" when there is none or
-    // it gives no answer within a second.
+    // it gives no answer within a second. The property read waits through the one wait below,
+    // so Esc or closing the window ends it (with "").
     virtual void browserNavigate(ControlRef control, std::string_view url) = 0;
     virtual std::string browserDocumentProperty(ControlRef control, std::string_view name) = 0;
     virtual std::uintptr_t controlHandle(ControlRef control) = 0;

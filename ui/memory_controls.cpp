@@ -192,7 +192,9 @@ std::string InMemoryControls::browserDocumentProperty(ControlRef control, std::s
     }
     if (onWorkerThread()) return {};
     auto page = browserPages_.find(control.name);
-    return page == browserPages_.end() ? std::string() : page->second->readDocumentProperty(name);
+    if (page == browserPages_.end()) return {};
+    const std::shared_ptr<const DocumentRead> read = page->second->startDocumentRead(name);
+    return awaitDocumentRead(*this, *read);
 }
 
 std::uintptr_t InMemoryControls::controlHandle(ControlRef control) {

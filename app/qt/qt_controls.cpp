@@ -272,7 +272,10 @@ std::string QtControls::browserDocumentProperty(ControlRef control, std::string_
     return onUi<std::string>([&]() -> std::string {
         widget<QWidget>(control);
         auto page = browserPages_.find(control.name);
-        return page == browserPages_.end() ? std::string() : page->second->readDocumentProperty(name);
+        if (page == browserPages_.end()) return {};
+        // The page's script answers while the window's one wait runs its events.
+        const std::shared_ptr<const DocumentRead> read = page->second->startDocumentRead(name);
+        return awaitDocumentRead(*this, *read);
     });
 }
 

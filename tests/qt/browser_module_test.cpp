@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -97,6 +99,38 @@ TEST_F(BrowserModuleTest, APageThatAlertsInALoopHoldsNeitherTheWindowNorTheLooku
     EXPECT_EQ(dialogs, std::vector<std::string>{}) << "a dialog of the page held the window";
     EXPECT_TRUE(messages.empty());
     EXPECT_GE(service().requests("reputation").size(), 4u) << "both pages loaded and both queries were sent";
+}
+
+// Reading a document property waits through the window's one wait: typing is held until it
+// ends, and Esc ends it at once, even when the page never answers.
+TEST_F(BrowserModuleTest, EscEndsADocumentReadThePageNeverAnswers) {
+    ::setenv("XDG_DATA_HOME", makeTemporaryFolder("browser-data").c_str(), 1);
+    // Reading document.stuck keeps the page's script busy for ever.
+    service().setFault("/t/stuck", "status",
+                       {.site = "static", .milliseconds = 0, .status = 200, .times = -1,
+                        .body = "<!DOCTYPE html><html><head><script>Object.defineProperty(document, \"stuck\", "
+                                "{get() { for (;;) {} }});</script><title>ready</title></head><body></body></html>"});
+    startMainWindow(program);
+    const BuiltWindow* main = controls.window(WindowId::Main);
+    main->root->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->root));
+    const ControlRef box = mainControl("超文本浏览框1");
+    controls.browserNavigate(box, service().url("static", "/t/stuck"));
+    ASSERT_TRUE(pumpUntil([&] { return controls.browserDocumentProperty(box, "title") == "ready"; }, std::chrono::seconds(30)))
+        << "the page loaded and its script ran";
+
+    auto* edit = qobject_cast<QLineEdit*>(main->find("编辑框_信誉"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QTimer::singleShot(0, [&] {
+        QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a"));
+        QCoreApplication::postEvent(main->root, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+    EXPECT_EQ(controls.browserDocumentProperty(box, "stuck"), "");
+    EXPECT_TRUE(controls.stopRequested()) << "Esc reached the wait, not the window";
+    EXPECT_EQ(edit->text().toStdString(), "") << "typing waits for the read";
+    EXPECT_TRUE(pumpUntil([&] { return edit->text() == "a"; }, std::chrono::seconds(5))) << "and is handed on after it";
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 #include "app/qt/browser_module/engine_page.h"
 
-#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QSslCertificate>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineCertificateError>
@@ -14,15 +12,12 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <chrono>
 #include <memory>
 #include <vector>
 
 namespace qingsun {
 
 namespace {
-
-constexpr std::chrono::milliseconds kScriptAnswerWait{1000};
 
 // A document property is asked by name only; anything else would be script of the caller's making.
 bool isPropertyName(std::string_view name) {
@@ -97,29 +92,19 @@ void EnginePage::load(std::string_view address) {
     page_->load(QUrl(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size()))));
 }
 
-std::string EnginePage::readDocumentProperty(std::string_view name) {
-    if (!isPropertyName(name)) return {};
-    struct Answer {
-        bool arrived = false;
-        std::string text;
-        QEventLoop* loop = nullptr;
-    };
-    auto answer = std::make_shared<Answer>();
-    QEventLoop loop;
-    answer->loop = &loop;
-    // The answer may come after the wait gave up; it then finds no loop to end.
-    page_->runJavaScript("document." + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
-                         [answer](const QVariant& value) {
-                             answer->arrived = true;
-                             if (value.isValid() && !value.isNull()) answer->text = value.toString().toStdString();
-                             if (answer->loop) answer->loop->quit();
-                         });
-    if (!answer->arrived) {
-        QTimer::singleShot(kScriptAnswerWait, &loop, &QEventLoop::quit);
-        loop.exec();
+std::shared_ptr<const DocumentRead> EnginePage::startDocumentRead(std::string_view name) {
+    auto read = std::make_shared<DocumentRead>();
+    if (!isPropertyName(name)) {
+        read->arrived = true;
+        return read;
     }
-    answer->loop = nullptr;
-    return answer->arrived ? answer->text : std::string();
+    // The answer may come after the caller gave up waiting; it then fills a read nobody looks at.
+    page_->runJavaScript("document." + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
+                         [read](const QVariant& value) {
+                             if (value.isValid() && !value.isNull()) read->text = value.toString().toStdString();
+                             read->arrived = true;
+                         });
+    return read;
 }
 
 }  // namespace qingsun

@@ -21,7 +21,7 @@ public:
     ~EnginePage() override;
 
     void load(std::string_view address) override;
-    std::string readDocumentProperty(std::string_view name) override;
+    std::shared_ptr<const DocumentRead> startDocumentRead(std::string_view name) override;
 
 private:
     QWebEngineProfile* profile_ = nullptr;
