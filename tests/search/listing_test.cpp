@@ -150,7 +150,9 @@ const std::string kVerification = R"({"ret":["FAIL_SYS_USER_VALIDATE::请完成�
 
 // When some pages cannot be read the rows of the others stay, each numbered by its own page (a
 // page that failed counts as a full one), and the user learns which pages failed and why.
-TEST_F(SearchTest, PagesThatCannotBeReadAreNamedAndTheOthersKeepTheirRanks) {
+using PartialListingTest = SearchTest;
+
+TEST_F(PartialListingTest, PagesThatCannotBeReadAreNamedAndTheOthersKeepTheirRanks) {
     const std::string rankedAfter = "\n没能读取的页按每页20个商品计，其后各行的排名是它们所在页的名次。";
     struct Case {
         const char* name;
