@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -90,6 +91,12 @@ public:
     // Waits while the window goes on painting and taking input. False when the wait was cut
     // short because the user stopped the work in progress; a stopped worker throws instead.
     virtual bool waitWithEvents(int milliseconds) = 0;
+    // The one wait of the interface thread: the window goes on painting and timers run for at
+    // most `limit` while the user's input is held, to be handed on in order once the outermost
+    // handler has returned; 0 just runs what is waiting. False once the user stopped the work
+    // (Esc, closing the window): the caller then gives up what it waited for. On a worker it
+    // sleeps at most `limit` and throws WorkerStopped once the worker is stopped.
+    virtual bool waitBriefly(std::chrono::milliseconds limit) = 0;
     // Whether the user asked the handler running on the interface thread to stop its long
     // work (Esc, or closing the window); cleared when the next handler starts. Long loops on
     // the interface thread check it between steps and keep what they have so far.

@@ -371,4 +371,23 @@ bool InMemoryControls::waitWithEvents(int milliseconds) {
     }
 }
 
+bool InMemoryControls::waitBriefly(std::chrono::milliseconds limit) {
+    if (onWorkerThread()) {
+        pauseUnlessStopped(std::max(limit, std::chrono::milliseconds(0)));
+        return true;
+    }
+    if (stopRequested()) return false;
+    // There is no input to hold here; a page loading in the engine needs its events run, and
+    // short slices let the driver's stop end the wait soon.
+    const auto end = std::chrono::steady_clock::now() + std::max(limit, std::chrono::milliseconds(0));
+    do {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        const auto slice = std::clamp(left, std::chrono::milliseconds(0), std::chrono::milliseconds(10));
+        if (browserEngine_) browserEngine_->runEvents(static_cast<int>(slice.count()));
+        else if (slice.count() > 0) std::this_thread::sleep_for(slice);
+        if (stopRequested()) return false;
+    } while (std::chrono::steady_clock::now() < end);
+    return true;
+}
+
 }  // namespace qingsun

@@ -120,6 +120,7 @@ public:
 
     void processEvents() override;
     bool waitWithEvents(int milliseconds) override;
+    bool waitBriefly(std::chrono::milliseconds limit) override;
 
 protected:
     std::string columnTitle(ControlRef list, int column) override;

@@ -529,4 +529,16 @@ bool QtControls::waitWithEvents(int milliseconds) {
     return !stopRequested();
 }
 
+bool QtControls::waitBriefly(std::chrono::milliseconds limit) {
+    if (QThread::currentThread() != thread()) {
+        pauseUnlessStopped(std::max(limit, std::chrono::milliseconds(0)));
+        return true;
+    }
+    if (stopRequested()) return false;
+    responsiveWait_->wait(limit, [this] { return stopRequested(); });
+    // Outside a handler (start-up) nothing else would hand the held input on.
+    if (dispatchDepth_ == 0) responsiveWait_->releaseHeldInput();
+    return !stopRequested();
+}
+
 }  // namespace qingsun

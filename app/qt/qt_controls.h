@@ -79,6 +79,7 @@ public:
 
     void processEvents() override;
     bool waitWithEvents(int milliseconds) override;
+    bool waitBriefly(std::chrono::milliseconds limit) override;
 
 protected:
     void pumpEvents() override;

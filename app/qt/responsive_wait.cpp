@@ -1,15 +1,22 @@
 #include "app/qt/responsive_wait.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 namespace qingsun {
 
 namespace {
+
+constexpr std::chrono::milliseconds kStopLookInterval(15);
 
 bool isUserInput(QEvent::Type type) {
     switch (type) {
@@ -63,9 +70,36 @@ std::function<void()> ResponsiveWait::hook() {
 void ResponsiveWait::pump() {
     // A nested wait (a request made while another one's hook runs) shares the outer one.
     if (waiting_) return;
+    runHolding(std::chrono::milliseconds(0), [] { return false; });
+}
+
+void ResponsiveWait::wait(std::chrono::milliseconds limit, const std::function<bool()>& stopped) {
+    runHolding(limit, stopped);
+}
+
+void ResponsiveWait::runHolding(std::chrono::milliseconds limit, const std::function<bool()>& stopped) {
+    const bool outer = !waiting_;
     waiting_ = true;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    waiting_ = false;
+    if (limit <= std::chrono::milliseconds(0)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    } else if (!stopped()) {
+        // Qt's timers count in int milliseconds; a longer wait is the caller's loop of slices.
+        const auto bounded = std::min<std::chrono::milliseconds>(limit, std::chrono::milliseconds(INT_MAX));
+        QEventLoop loop;
+        QTimer end;
+        end.setSingleShot(true);
+        QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+        // The stop may come from Esc, a closed window or the program itself; a short look
+        // catches each of them.
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (stopped()) loop.quit();
+        });
+        end.start(bounded);
+        look.start(kStopLookInterval);
+        loop.exec();
+    }
+    if (outer) waiting_ = false;
 }
 
 bool ResponsiveWait::eventFilter(QObject* watched, QEvent* event) {

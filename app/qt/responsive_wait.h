@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -24,6 +25,10 @@ public:
     // The hook for RequestEnvironment::whileWaiting; on any other thread it does nothing.
     std::function<void()> hook();
 
+    // Runs painting and timers, holding user input, until `limit` has passed or `stopped` holds
+    // (asked every few milliseconds); a limit of 0 runs only what is waiting. Interface thread only.
+    void wait(std::chrono::milliseconds limit, const std::function<bool()>& stopped);
+
     // Hands the held input back to the event loop; the front end calls it when a handler ends.
     void releaseHeldInput();
 
@@ -32,6 +37,7 @@ protected:
 
 private:
     void pump();
+    void runHolding(std::chrono::milliseconds limit, const std::function<bool()>& stopped);
 
     std::function<void()> onStop_;
     bool waiting_ = false;

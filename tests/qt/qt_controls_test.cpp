@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 
 #include <QTreeWidget>
 
@@ -44,6 +46,10 @@ protected:
                             const QImage image = QGuiApplication::clipboard()->image();
                             if (image.isNull()) return std::nullopt;
                             return std::pair{image.width(), image.height()};
+                        },
+                        [this] {
+                            // Esc comes through the window's event queue, as a key press would.
+                            QTimer::singleShot(0, [this] { QTest::keyClick(controls.window(WindowId::Main)->root, Qt::Key_Escape); });
                         }};
 };
 
@@ -68,6 +74,8 @@ TEST_F(QtControlsTest, StoppedWorkerWritesNothing) { expectStoppedWorkerWritesNo
 TEST_F(QtControlsTest, StopAbortsRequestInFlight) { expectStopAbortsRequestInFlight(controls, probe); }
 
 TEST_F(QtControlsTest, StopEndsAWorkersWait) { expectStopEndsAWorkersWait(controls, probe); }
+
+TEST_F(QtControlsTest, WaitBrieflyEndsAtUserStop) { expectWaitBrieflyEndsAtUserStop(controls, probe); }
 
 TEST_F(QtControlsTest, UnknownControlFails) {
     expectUnknownControlFails(controls);

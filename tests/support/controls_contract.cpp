@@ -197,20 +197,38 @@ void expectStopAbortsRequestInFlight(Controls& controls, const FrontEndProbe& pr
 
 void expectStopEndsAWorkersWait(Controls& controls, const FrontEndProbe& probe) {
     const ControlRef label = mainControl("进度");
-    auto ended = std::make_shared<std::atomic<bool>>(false);
-    auto returned = std::make_shared<std::atomic<bool>>(false);
-    WorkerHandle worker = controls.startWorker("contract", [&controls, label, ended, returned] {
-        EndMark mark{ended};
-        controls.processEvents();
-        controls.setText(label, "waiting");
-        controls.waitWithEvents(60'000);
-        returned->store(true);
-    });
-    ASSERT_TRUE(probe.waitFor([&] { return controls.getText(label) == "waiting"; }, std::chrono::seconds(10)));
-    EXPECT_TRUE(controls.stopWorker(worker));
-    // The wait would last a minute; the stop ends it long before.
-    ASSERT_TRUE(probe.waitFor([&] { return ended->load(); }, std::chrono::seconds(20)));
-    EXPECT_FALSE(returned->load());
+    const std::pair<const char*, std::function<void()>> waits[] = {
+        {"waitWithEvents", [&controls] { controls.waitWithEvents(60'000); }},
+        {"waitBriefly", [&controls] { controls.waitBriefly(std::chrono::minutes(1)); }},
+    };
+    for (const auto& [name, wait] : waits) {
+        SCOPED_TRACE(name);
+        auto ended = std::make_shared<std::atomic<bool>>(false);
+        auto returned = std::make_shared<std::atomic<bool>>(false);
+        controls.setText(label, "");
+        WorkerHandle worker = controls.startWorker("contract", [&controls, label, ended, returned, wait] {
+            EndMark mark{ended};
+            controls.processEvents();
+            controls.setText(label, "waiting");
+            wait();
+            returned->store(true);
+        });
+        ASSERT_TRUE(probe.waitFor([&] { return controls.getText(label) == "waiting"; }, std::chrono::seconds(10)));
+        EXPECT_TRUE(controls.stopWorker(worker));
+        // The wait would last a minute; the stop ends it long before.
+        ASSERT_TRUE(probe.waitFor([&] { return ended->load(); }, std::chrono::seconds(20)));
+        EXPECT_FALSE(returned->load());
+    }
+}
+
+void expectWaitBrieflyEndsAtUserStop(Controls& controls, const FrontEndProbe& probe) {
+    EXPECT_TRUE(controls.waitBriefly(std::chrono::milliseconds(0)));
+    EXPECT_TRUE(controls.waitBriefly(std::chrono::milliseconds(20))) << "a wait that nobody stops runs out";
+    probe.userStopsNextWait();
+    // An hour: only the stop can end this wait within the test's time.
+    EXPECT_FALSE(controls.waitBriefly(std::chrono::hours(1)));
+    EXPECT_TRUE(controls.stopRequested());
+    EXPECT_FALSE(controls.waitBriefly(std::chrono::hours(1))) << "a stopped handler waits no more";
 }
 
 }  // namespace qingsun::testing

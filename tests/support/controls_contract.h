@@ -18,6 +18,8 @@ struct FrontEndProbe {
     std::function<std::vector<std::string>(std::string_view menu)> shownMenuItems;
     // Width and height of the picture on the clipboard; nullopt when it holds none.
     std::function<std::optional<std::pair<int, int>>()> clipboardPictureSize;
+    // Stops the interface thread's work as the user does (Esc), in time to end the next wait.
+    std::function<void()> userStopsNextWait;
 };
 
 // Behaviour that both implementations of Controls share; each front end's tests call these.
@@ -29,8 +31,10 @@ void expectFilesAndFolders(Controls& controls);
 void expectClipboardTakesPictures(Controls& controls, const FrontEndProbe& probe);
 void expectStoppedWorkerWritesNothing(Controls& controls, const FrontEndProbe& probe);
 void expectStopAbortsRequestInFlight(Controls& controls, const FrontEndProbe& probe);
-// A worker's long wait ends with its stop, not when the wait is over.
+// A worker's long wait (either kind) ends with its stop, not when the wait is over.
 void expectStopEndsAWorkersWait(Controls& controls, const FrontEndProbe& probe);
+// The interface thread's one wait: bounded, and ended by the user's stop, which then holds.
+void expectWaitBrieflyEndsAtUserStop(Controls& controls, const FrontEndProbe& probe);
 // A name the window's catalogue lacks fails loudly (UnknownControl), never silently.
 void expectUnknownControlFails(Controls& controls);
 

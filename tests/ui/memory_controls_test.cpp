@@ -31,7 +31,8 @@ protected:
             const Bytes picture = controls.clipboardPicture();
             if (picture.empty()) return std::nullopt;
             return testing::pngSize(picture);
-        }};
+        },
+        [this] { controls.requestStop(); }};
 };
 
 TEST_F(InMemoryControlsTest, StartState) {
@@ -58,6 +59,8 @@ TEST_F(InMemoryControlsTest, StoppedWorkerWritesNothing) { testing::expectStoppe
 TEST_F(InMemoryControlsTest, StopAbortsRequestInFlight) { testing::expectStopAbortsRequestInFlight(controls, probe); }
 
 TEST_F(InMemoryControlsTest, StopEndsAWorkersWait) { testing::expectStopEndsAWorkersWait(controls, probe); }
+
+TEST_F(InMemoryControlsTest, WaitBrieflyEndsAtUserStop) { testing::expectWaitBrieflyEndsAtUserStop(controls, probe); }
 
 TEST_F(InMemoryControlsTest, UnknownControlFails) { testing::expectUnknownControlFails(controls); }
 

@@ -4,12 +4,7 @@
 //   qingsun-tour --config FILE FOLDER
 
 #include <QApplication>
-#include <QComboBox>
-#include <QDialog>
 #include <QDir>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QTreeWidget>
 
 #include <chrono>
 #include <filesystem>
@@ -25,6 +20,7 @@
 #include "app/qt/main_window_start.h"
 #include "features/tracking/history_store.h"
 #include "app/qt/qt_controls.h"
+#include "app/qt/tour/window_driver.h"
 #include "settings/program_config.h"
 #include "settings/request_settings.h"
 
@@ -33,10 +29,10 @@ namespace {
 
 struct Step {
     std::string picture;
-    int tab = -1;  // -1: an entry window instead, see `window`
+    int tab = 0;
     std::vector<std::pair<std::string, std::string>> texts;
     std::vector<std::pair<std::string, int>> choices;
-    std::string button;
+    std::string button;  // with `window`: the tab's button that opens it
     std::optional<WindowId> window;
     std::string pickFirstRow;  // a list whose first row is then clicked
 };
@@ -61,54 +57,47 @@ std::vector<Step> tourSteps(const Config& config) {
         {"10-videos", 9, {}, {}, "按钮5", {}},
         {"11-account-reports", 10, {{"编辑框云搜索", "一路向北"}}, {}, "按钮_cx", {}},
         {"12-shop-complaints", 11, {{"编辑框店铺", "企业店"}}, {}, "按钮店铺搜索", {}},
-        {"13-account-report-window", -1, {{"账号输入", "tb_scammer_01"}}, {}, "", WindowId::AccountReport},
-        {"14-shop-complaint-window", -1, {}, {}, "", WindowId::ShopComplaint},
+        {"13-account-report-window", 10, {{"账号输入", "tb_scammer_01"}}, {}, "按钮_曝光", WindowId::AccountReport},
+        {"14-shop-complaint-window", 11, {}, {}, "按钮店铺曝光", WindowId::ShopComplaint},
         {"15-rank-tracking", 12, {{"编辑框_跟踪关键词", "连衣裙"}, {"编辑框_跟踪ID", "600000000205"}}, {}, "按钮_添加跟踪", {}},
         {"16-rank-tracking-history", 12, {}, {}, "按钮_立即检查", {}, "超级列表框_跟踪"},
     };
 }
 
-// Lets the handler's queued work, its workers and the drawing after it finish.
-void settle(QtControls& controls) {
-    controls.waitForWorkers(std::chrono::minutes(2));
-    for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
+// Fills the window's boxes and choices as a user would; choices first, since choosing a period
+// empties the boxes the texts then fill.
+bool fill(WindowDriver& driver, WindowId id, const Step& step) {
+    for (const auto& [name, index] : step.choices)
+        if (!driver.choose(id, name, index)) return false;
+    for (const auto& [name, text] : step.texts)
+        if (!driver.type(id, name, text)) return false;
+    return true;
 }
 
-bool perform(QtControls& controls, const Step& step, const QString& folder) {
-    const WindowId id = step.window.value_or(WindowId::Main);
-    if (step.window) {
-        controls.openWindow(id, false);
-    } else if (auto* tabs = qobject_cast<QTabWidget*>(controls.window(WindowId::Main)->find(kTabControl))) {
-        tabs->setCurrentIndex(step.tab);  // raises the tab's event as a click on it would
-    }
-    const BuiltWindow* window = controls.window(id);
-    if (!window) return false;
-    // Choices first: choosing a period empties the boxes the texts then fill.
-    for (const auto& [name, index] : step.choices) {
-        auto* combo = qobject_cast<QComboBox*>(window->find(name));
-        if (!combo) return false;
-        combo->setCurrentIndex(index);
-        controls.dispatch(id, name, EventKind::SelectionChanged);
-    }
-    for (const auto& [name, text] : step.texts) controls.setText(namedControl(id, name), text);
-    if (!step.button.empty()) {
-        auto* button = qobject_cast<QPushButton*>(window->find(step.button));
-        if (!button) return false;
-        button->click();
-    }
-    settle(controls);
-    if (!step.pickFirstRow.empty()) {
-        auto* list = qobject_cast<QTreeWidget*>(window->find(step.pickFirstRow));
-        if (!list || !list->topLevelItem(0)) return false;
-        list->setCurrentItem(list->topLevelItem(0));
-        emit list->itemClicked(list->topLevelItem(0), 0);
-        settle(controls);
-    }
+bool savePicture(const BuiltWindow& window, const Step& step, const QString& folder) {
     const QString file = folder + "/" + QString::fromStdString(step.picture) + ".png";
-    const bool saved = window->root->grab().save(file);
     std::cout << file.toStdString() << '\n';
-    if (step.window) static_cast<QDialog*>(window->root)->reject();
-    return saved;
+    return window.root->grab().save(file);
+}
+
+bool perform(QtControls& controls, WindowDriver& driver, const Step& step, const QString& folder) {
+    if (!driver.showTab(step.tab)) return false;
+    if (step.window) {
+        bool done = false;
+        const bool opened = driver.inEntryWindow(step.button, *step.window, [&] {
+            driver.settle();
+            done = fill(driver, *step.window, step) && savePicture(*controls.window(*step.window), step, folder);
+        });
+        return opened && done;
+    }
+    if (!fill(driver, WindowId::Main, step)) return false;
+    if (!step.button.empty() && !driver.click(WindowId::Main, step.button)) return false;
+    driver.settle();
+    if (!step.pickFirstRow.empty()) {
+        if (!driver.clickRow(WindowId::Main, step.pickFirstRow, 0)) return false;
+        driver.settle();
+    }
+    return savePicture(*controls.window(WindowId::Main), step, folder);
 }
 
 // A fortnight of daily checks before today's, as the scheduled run would have kept them, so the
@@ -172,8 +161,9 @@ int runTour(int argc, char** argv) {
     startMainWindow(program);
     controls.window(WindowId::Main)->root->show();
     controls.dispatch(WindowId::Main, "", EventKind::Created);
+    WindowDriver driver(controls);
     for (const Step& step : steps)
-        if (!perform(controls, step, folder)) {
+        if (!perform(controls, driver, step, folder)) {
             std::cerr << "qingsun-tour: step " << step.picture << " failed\n";
             return 1;
         }
