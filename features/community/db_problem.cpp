@@ -10,7 +10,7 @@ namespace qingsun {
 CommunityDb openCommunityDb(AppContext& context, CommunityLogin login) {
     Controls& controls = context.controls;
     return CommunityDb::open(context.config.database, login,
-                             [&controls] { return controls.waitWithEvents(0); });
+                             [&controls] { return controls.waitBriefly(std::chrono::milliseconds(0)); });
 }
 
 bool tellIfNotConfigured(AppContext& context, CommunityLogin login) {

@@ -1,5 +1,7 @@
 #include "features/community/report_submission.h"
 
+#include <chrono>
+
 #include "features/community/community_messages.h"
 #include "features/community/db_problem.h"
 #include "features/community/public_ip.h"
@@ -8,8 +10,11 @@ namespace qingsun {
 
 std::optional<std::string> submitterAddress(AppContext& context) {
     Controls& controls = context.controls;
+    // The page is asked on the interface thread: it waits through the window's one wait, which
+    // keeps the window painting and ends at Esc or when the window closes.
     RequestEnvironment network = context.network;
-    network.cancelled = [&controls] { return controls.stopRequested(); };
+    network.whileWaiting = nullptr;
+    network.cancelled = [&controls] { return !controls.waitBriefly(std::chrono::milliseconds(0)); };
     const PublicIpLookup address = lookupPublicIp(context.config, network);
     if (address.answered) return address.text;
     const std::string text = controls.stopRequested()
