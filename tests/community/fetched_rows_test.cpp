@@ -11,8 +11,6 @@
 namespace qingsun::testing {
 namespace {
 
-constexpr WindowId M = WindowId::Main;
-
 class FetchedRowsTest : public CommunityUiTest {
 protected:
     void SetUp() override {

@@ -20,10 +20,6 @@ using ::testing::MatchesRegex;
 using ::testing::Not;
 using ::testing::Contains;
 
-constexpr WindowId M = WindowId::Main;
-constexpr WindowId R = WindowId::AccountReport;
-constexpr WindowId S = WindowId::ShopComplaint;
-
 const char* const kLists[] = {"超级列表框云数据", "超级列表框店铺", "超级列表框2"};
 
 void raiseIn(FeatureContext& ui, WindowId window, std::string_view source, EventKind event) {

@@ -15,11 +15,6 @@ namespace qingsun::testing {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
-
-constexpr WindowId M = WindowId::Main;
-constexpr WindowId R = WindowId::AccountReport;
-constexpr WindowId S = WindowId::ShopComplaint;
 
 class SubmissionsTest : public CommunityUiTest {
 protected:
