@@ -370,6 +370,32 @@ TEST_F(RealWindow, ShopComplaintIsStored) {
     EXPECT_EQ(stored[0][2], "删除差评\r\n辱骂");
 }
 
+// The IP page takes the request and never answers: Esc in the report window gives up at once,
+// says so, and stores nothing.
+TEST_F(RealWindow, EscEndsAReportWaitingForASilentIpPage) {
+    ASSERT_TRUE(driver().showTab(10));
+    service().setFault("/ic.asp", "stall", lasting(60000));
+    const WindowId report = WindowId::AccountReport;
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        if (service().requests("ip_lookup").empty()) return;
+        escape.stop();
+        driver().pressEscape(report);
+    });
+    const bool opened = driver().inEntryWindow("按钮_曝光", report, [&] {
+        EXPECT_TRUE(driver().type(report, "账号输入", "没等到地址"));
+        EXPECT_TRUE(driver().type(report, "编辑框被骗经过", "经过"));
+        EXPECT_TRUE(driver().pickDay(report, "日期框1", 1));
+        escape.start(5);
+        EXPECT_TRUE(driver().click(report, "按钮1"));
+    });
+    escape.stop();
+    service().clearFaults();
+    ASSERT_TRUE(opened);
+    EXPECT_THAT(messages(), Contains(HasSubstr("已停止等待公网地址查询，没有提交")));
+    EXPECT_EQ(copy().admin.number("SELECT COUNT(*) FROM " + copy().table("ysjww") + " WHERE zh = '没等到地址'"), 0);
+}
+
 // Tab 12: an item added, checked on a worker and clicked draws its history.
 TEST_F(RealWindow, TrackingAddsChecksAndDrawsAnItem) {
     act(12, {{"编辑框_跟踪关键词", "连衣裙"}, {"编辑框_跟踪ID", "600000000205"}}, "按钮_添加跟踪");
