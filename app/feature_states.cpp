@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "features/analysis/weekly_chart.h"
 #include "features/community/community_state.h"
 #include "features/content/item_content_state.h"
 #include "features/keywords/hot_tag_state.h"
@@ -17,6 +18,10 @@ void addFeatureStates(FeatureStates& states) {
     RankCheckLinks& links = states.add<RankCheckLinks>();
     links.find = checkItemRank;
     links.record = recordRankCheck;
+    // The tracking tab fills and draws the weekly chart through what the chart's tab offers.
+    WeeklyChartLink& weeklyChart = states.add<WeeklyChartLink>();
+    weeklyChart.chosenWeeks = chosenChartWeeks;
+    weeklyChart.fillAndDraw = fillAndDrawWeeklyChart;
 }
 
 }  // namespace qingsun

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The community listings on loopback: one account listing (connect in GBK, SELECT, 50 rows into
+"""The community listings on loopback: one account listing (connect in GBK, SELECT of the 50 rows shown, into
 the list, close) and the 300-row video listing with its progress bar, each through its handler on
 in-memory windows and against a floor measured in the same run, the bare client library doing
 the same connect, SELECT, fetch and close. Starts its own throwaway server (scripts/community-db).

@@ -84,7 +84,7 @@ void bareListing(benchmark::State& state, const char* user, const char* query, u
 void accountListing(benchmark::State& state) {
     runHandler(state, "高级选择夹1", EventKind::TabChanged, 10, "超级列表框云数据", 50);
 }
-void accountListingFloor(benchmark::State& state) { bareListing(state, "qxtpmd", "SELECT * FROM ysjww", 50); }
+void accountListingFloor(benchmark::State& state) { bareListing(state, "qxtpmd", "SELECT * FROM ysjww LIMIT 50", 50); }
 void videoListing(benchmark::State& state) { runHandler(state, "按钮5", EventKind::Click, -1, "超级列表框2", 300); }
 void videoListingFloor(benchmark::State& state) { bareListing(state, "hbrnle", "SELECT * FROM sfst", 300); }
 

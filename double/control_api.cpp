@@ -139,6 +139,8 @@ void ControlApi::serve(const SiteAddresses& sites, SearchArrangement& search) {
         fault.times = numberParam(request, "times", -1);
         fault.body = request.body;
         if (request.has_param("type")) fault.contentType = request.get_param_value("type");
+        fault.queryName = request.has_param("when") ? request.get_param_value("when") : std::string();
+        fault.queryValue = request.has_param("is") ? request.get_param_value("is") : std::string();
         log_.addFault(std::move(fault));
         response.set_content("{}", "application/json");
     });

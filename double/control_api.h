@@ -12,10 +12,11 @@ namespace qingsun::fake {
 // The double's control port (plain HTTP on loopback):
 //   GET    /__double/requests[?site=NAME]  every request recorded, oldest first, as JSON
 //   DELETE /__double/requests              forget them
-//   POST   /__double/fault?path=P&kind=K[&site=S][&ms=N][&status=N][&times=N][&type=T]
+//   POST   /__double/fault?path=P&kind=K[&site=S][&ms=N][&status=N][&times=N][&type=T][&when=NAME&is=VALUE]
 //          kinds: delay, status, body (the request body is the answer), reset,
 //          reset_mid_body, stall_mid_body, stall, garbage, alerts (the usual page, calling
-//          alert() in a loop)
+//          alert() in a loop); with `when`, only the requests whose query value NAME is VALUE
+//          as sent (when=page&is=2: the second result page)
 //   DELETE /__double/fault                 remove every fault
 //   GET    /__double/sites                 {"search":"127.0.0.1:18601", ...}
 //   POST   /__double/search/move?q=K&item=ID&page=P&place=N   show the item there (page 0: nowhere)

@@ -111,7 +111,7 @@ void serveHttpConnection(int socket, const std::string& peer, const SiteEndpoint
         request.tls = site.tls != nullptr;
         request.peer = peer;
         record(request, site, connection, connectionId, log);
-        const std::optional<Fault> fault = log.takeFault(site.name, request.path);
+        const std::optional<Fault> fault = log.takeFault(site.name, request);
         HttpResponse response = handler(request);
         if (!answer(connection, request, std::move(response), fault)) return;
     }

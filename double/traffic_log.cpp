@@ -43,10 +43,11 @@ void TrafficLog::clearFaults() {
     faults_.clear();
 }
 
-std::optional<Fault> TrafficLog::takeFault(const std::string& site, const std::string& path) {
+std::optional<Fault> TrafficLog::takeFault(const std::string& site, const HttpRequest& request) {
     std::lock_guard lock(mutex_);
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
-        if (it->path != path || (!it->site.empty() && it->site != site)) continue;
+        if (it->path != request.path || (!it->site.empty() && it->site != site)) continue;
+        if (!it->queryName.empty() && request.rawQueryValue(it->queryName) != it->queryValue) continue;
         Fault fault = *it;
         if (it->times > 0 && --it->times == 0) faults_.erase(it);
         return fault;

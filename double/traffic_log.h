@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "double/http_message.h"
+
 namespace qingsun::fake {
 
 // One request as it arrived, byte for byte: tests read these to check what a client sent.
@@ -45,6 +47,10 @@ struct Fault {
     std::string body;
     std::string contentType = "text/plain";
     int times = -1;  // how many requests it applies to; -1 all
+    // Only requests whose query carries this name with this value, as sent (escapes and all);
+    // no name: any request of the path.
+    std::string queryName;
+    std::string queryValue;
 };
 
 // The requests seen and the faults asked for, shared by every listener's threads.
@@ -59,7 +65,7 @@ public:
     void addFault(Fault fault);
     void clearFaults();
     // The fault for this request, counted as used; empty when none applies.
-    std::optional<Fault> takeFault(const std::string& site, const std::string& path);
+    std::optional<Fault> takeFault(const std::string& site, const HttpRequest& request);
 
 private:
     mutable std::mutex mutex_;

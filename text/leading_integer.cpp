@@ -25,7 +25,7 @@ char32_t narrowed(char32_t c) {
 
 }  // namespace
 
-long long leadingInteger(std::string_view text) {
+std::optional<long long> leadingNumber(std::string_view text) {
     constexpr long long kLimit = std::numeric_limits<long long>::max();
     std::size_t at = 0;
     auto next = [&]() -> char32_t {
@@ -35,14 +35,14 @@ long long leadingInteger(std::string_view text) {
     };
     char32_t c = 0;
     do {
-        if (at >= text.size()) return 0;
+        if (at >= text.size()) return std::nullopt;
         c = next();
     } while (c == U' ');
 
     bool negative = false;
     if (c == U'+' || c == U'-') {
         negative = c == U'-';
-        if (at >= text.size()) return 0;
+        if (at >= text.size()) return std::nullopt;
         c = next();
     }
     long long value = 0;
@@ -54,8 +54,10 @@ long long leadingInteger(std::string_view text) {
         if (at >= text.size()) break;
         c = next();
     }
-    if (!any) return 0;
+    if (!any) return std::nullopt;
     return negative ? -value : value;
 }
+
+long long leadingInteger(std::string_view text) { return leadingNumber(text).value_or(0); }
 
 }  // namespace qingsun

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace qingsun {
@@ -9,5 +10,7 @@ namespace qingsun {
 // "2页" is 2, "－５" is -5). Text that does not start with a number gives 0; values past the
 // range saturate.
 long long leadingInteger(std::string_view text);
+// The same number, or nothing when the text does not start with one (an empty box included).
+std::optional<long long> leadingNumber(std::string_view text);
 
 }  // namespace qingsun

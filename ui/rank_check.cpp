@@ -40,4 +40,10 @@ std::string_view rankStatusName(RankStatus status) { return nameOf(kStatusNames,
 std::optional<RankKind> rankKindFromName(std::string_view name) { return valueOf(kKindNames, name); }
 std::optional<RankStatus> rankStatusFromName(std::string_view name) { return valueOf(kStatusNames, name); }
 
+std::string rankPlaceText(const RankCheck& check) {
+    const std::string where = "第" + std::to_string(check.page) + "页第" + std::to_string(check.place) + "位";
+    if (check.overallRank) return std::to_string(*check.overallRank) + "名（" + where + "）";
+    return where + "（之前有" + std::to_string(check.pagesMissing) + "页没能读取，总排名不明）";
+}
+
 }  // namespace qingsun

@@ -36,9 +36,16 @@ struct RankCheck {
     RankStatus status = RankStatus::NotFound;
     int page = 0;          // ranked: the page it stands on, from 1
     int place = 0;         // ranked: its place on that page, from 1
-    int overallRank = 0;   // ranked: the items of the earlier pages plus the place
-    std::string reason;    // unreachable, not_a_result_page: what the search saw
+    // Ranked: the items of the earlier pages plus the place; none when an earlier page could not
+    // be read, since its items cannot be counted.
+    std::optional<int> overallRank;
+    int pagesMissing = 0;  // ranked: the earlier pages that could not be read
+    std::string reason;    // unreachable, not_a_result_page, or ranked with pages missing: what the search saw
 };
+
+// Where a ranked check found the item, as the rank finders' labels show it after their prefix:
+// "25名（第2页第5位）", or with earlier pages missing "第2页第5位（之前有1页没能读取，总排名不明）".
+std::string rankPlaceText(const RankCheck& check);
 
 // How the search tab's rank finders and the tracking of ranks reach each other without either
 // seeing the other: the composition root fills both. `find` runs one search, asking

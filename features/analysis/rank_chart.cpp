@@ -1,6 +1,10 @@
 #include "features/analysis/handlers.h"
+#include "features/analysis/weekly_chart.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 
 #include "text/leading_integer.h"
 
@@ -37,13 +41,33 @@ constexpr WeekCurve kWeekCurves[4] = {
 
 constexpr std::array<const char*, 7> kWeekdays = {"周一", "周二", "周三", "周四", "周五", "周六", "周天"};
 
-// The number of weeks chosen in the period box; 0 while nothing is chosen.
 int chosenWeeks(Controls& controls) {
     const int selection = controls.getSelection(kPeriod);
     return selection >= 0 && selection < 4 ? selection + 1 : 0;
 }
 
+// Shows the rows of the first `weeks` weeks and hides the others.
+void showWeeks(Controls& controls, int weeks) {
+    for (int week = 0; week < 4; ++week)
+        for (ControlRef box : kWeekBoxes[week]) controls.setVisible(box, week < weeks);
+}
+
 }  // namespace
+
+int chosenChartWeeks(AppContext& context) { return chosenWeeks(context.controls); }
+
+void fillAndDrawWeeklyChart(AppContext& context, const std::vector<WeekRanks>& weeks) {
+    Controls& controls = context.controls;
+    const int shown = static_cast<int>(std::min<std::size_t>(weeks.size(), 4));
+    for (int week = 0; week < 4; ++week) {
+        for (int day = 0; day < 7; ++day) {
+            const std::optional<int> rank = week < shown ? weeks[week][day] : std::nullopt;
+            controls.setText(kWeekBoxes[week][day], rank ? std::to_string(*rank) : std::string());
+        }
+    }
+    showWeeks(controls, shown);
+    drawRankChart(context);
+}
 
 void selectChartPeriod(AppContext& context) {
     Controls& controls = context.controls;
@@ -52,8 +76,7 @@ void selectChartPeriod(AppContext& context) {
     // A new period starts from empty boxes: what was typed for the old one is dropped.
     for (const auto& row : kWeekBoxes)
         for (ControlRef box : row) controls.setText(box, "");
-    for (int week = 0; week < 4; ++week)
-        for (ControlRef box : kWeekBoxes[week]) controls.setVisible(box, week < weeks);
+    showWeeks(controls, weeks);
 }
 
 void drawRankChart(AppContext& context) {
@@ -73,9 +96,11 @@ void drawRankChart(AppContext& context) {
         for (int day = 0; day < 7; ++day) {
             set(ChartSetting::CurrentPoint, static_cast<double>(day));
             set(ChartSetting::PointLabel, std::string(kWeekdays[day]));
-            // A rank past 200 goes to the chart as typed; the chart itself caps values.
-            const long long rank = leadingInteger(controls.getText(kWeekBoxes[week][day]));
-            set(ChartSetting::PointValue, static_cast<double>(rank));
+            // A rank past 200 goes to the chart as typed; the chart itself caps values. A box
+            // without a number is a day without a rank: a gap in the curve, not a rank of 0.
+            const std::optional<long long> rank = leadingNumber(controls.getText(kWeekBoxes[week][day]));
+            if (rank) set(ChartSetting::PointValue, static_cast<double>(*rank));
+            else set(ChartSetting::PointGap, 1.0);
         }
     }
 }

@@ -6,8 +6,8 @@
 #include "features/community/community_messages.h"
 #include "features/community/community_state.h"
 #include "features/community/date_time_text.h"
+#include "features/community/db_problem.h"
 #include "features/community/handlers.h"
-#include "features/community/public_ip.h"
 #include "features/community/report_lists.h"
 #include "features/community/report_submission.h"
 #include "text/text_helpers.h"
@@ -53,8 +53,9 @@ void queryAccountReports(AppContext& context) {
 }
 
 void keepFraudDate(AppContext& context) {
-    context.states.get<CommunityState>().fraudDateText =
-        dateTimeText(context.controls.getDate(reportControl("日期框1")));
+    // A fraud date is a day: whatever time of day the box carries is not part of it.
+    const DateTime chosen = context.controls.getDate(reportControl("日期框1"));
+    context.states.get<CommunityState>().fraudDateText = dateTimeText({chosen.year, chosen.month, chosen.day});
 }
 
 void submitAccountReport(AppContext& context) {
@@ -62,6 +63,7 @@ void submitAccountReport(AppContext& context) {
     const ControlRef account = reportControl("账号输入");
     const ControlRef details = reportControl("编辑框详细信息");
     const ControlRef story = reportControl("编辑框被骗经过");
+    if (tellIfNotConfigured(context, CommunityLogin::Main)) return;
     // Checked as typed: a box of spaces passes here and is stored empty.
     if (controls.getText(account).empty() || controls.getText(story).empty()) {
         controls.showMessage(community::kFormIncomplete, community::kFormTitle);
@@ -71,7 +73,8 @@ void submitAccountReport(AppContext& context) {
     if (table.empty()) return;
 
     // The address is looked up even when the date check then refuses.
-    const std::string ip = lookupPublicIp(context.config, context.network);
+    const std::optional<std::string> ip = submitterAddress(context);
+    if (!ip) return;
     const std::string& fraudDate = context.states.get<CommunityState>().fraudDateText;
     if (fraudDate.empty()) {
         controls.showMessage(community::kDateMissing, community::kDateTitle);
@@ -81,9 +84,9 @@ void submitAccountReport(AppContext& context) {
         {"zh", std::string(trimSpaces(controls.getText(account)))},
         {"zplx", controls.getText(reportControl("组合框旺旺"))},
         {"pzxx", std::string(trimSpaces(controls.getText(details)))},
-        {"bpjg", std::string(trimSpaces(controls.getText(story)))},
+        {"bpjg", withWindowsLineEnds(trimSpaces(controls.getText(story)))},
         {"bpsj", fraudDate},
-        {"ip", ip},
+        {"ip", *ip},
         {"tjsj", dateTimeText(localNow())},
     }};
     if (!insertReport(context, table, row)) return;

@@ -1,7 +1,10 @@
 #include "features/community/community_db.h"
 
 #include <mysql.h>
+#include <poll.h>
 
+#include <cerrno>
+#include <chrono>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -29,7 +32,54 @@ const char* orNull(const std::string& text) { return text.empty() ? nullptr : te
 // The server writes its messages in the connection's character set.
 std::string errorText(MYSQL* connection) { return gbkToUtf8(mysql_error(connection)); }
 
+// How long the socket is watched before the window gets its next turn.
+constexpr std::chrono::milliseconds kPollSlice{15};
+
+// Waits until the socket is ready for what the client library asked in `status`, or until the
+// library's own time-out for the step ran out, giving the window a turn between slices. The
+// status to resume the library with, or nothing when the user stopped first.
+std::optional<int> awaitSocket(MYSQL* connection, int status, const KeepWaiting& keepWaiting) {
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> deadline;
+    if (status & MYSQL_WAIT_TIMEOUT)
+        deadline = Clock::now() + std::chrono::milliseconds(mysql_get_timeout_value_ms(connection));
+    pollfd watched{static_cast<int>(mysql_get_socket(connection)), 0, 0};
+    if (status & MYSQL_WAIT_READ) watched.events |= POLLIN;
+    if (status & MYSQL_WAIT_WRITE) watched.events |= POLLOUT;
+    if (status & MYSQL_WAIT_EXCEPT) watched.events |= POLLPRI;
+    for (;;) {
+        std::chrono::milliseconds slice = kPollSlice;
+        if (deadline) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+            if (left.count() <= 0) return MYSQL_WAIT_TIMEOUT;
+            slice = std::min(slice, left);
+        }
+        watched.revents = 0;
+        const int polled = ::poll(&watched, 1, static_cast<int>(slice.count()));
+        if (polled > 0) {
+            int ready = 0;
+            if (watched.revents & POLLIN) ready |= MYSQL_WAIT_READ;
+            if (watched.revents & POLLOUT) ready |= MYSQL_WAIT_WRITE;
+            if (watched.revents & POLLPRI) ready |= MYSQL_WAIT_EXCEPT;
+            // A closed or broken socket: let the library try what it waited for and find out.
+            if (watched.revents & (POLLHUP | POLLERR | POLLNVAL)) ready |= status & (MYSQL_WAIT_READ | MYSQL_WAIT_WRITE);
+            if (ready != 0) return ready;
+        } else if (polled < 0 && errno != EINTR) {
+            return status & (MYSQL_WAIT_READ | MYSQL_WAIT_WRITE);
+        }
+        if (keepWaiting && !keepWaiting()) return std::nullopt;
+    }
+}
+
 }  // namespace
+
+std::string_view missingDatabaseSetting(const DatabaseConfig& config, CommunityLogin login) {
+    // With no host the client library would try this machine's socket: no server is configured.
+    if (config.host.empty()) return "database.host";
+    if (login == CommunityLogin::Main && config.mainUser.empty()) return "database.main_user";
+    if (login == CommunityLogin::Video && config.videoUser.empty()) return "database.video_user";
+    return {};
+}
 
 Statement& Statement::text(std::string_view sql) {
     pieces_.push_back({std::string(sql), Kind::Text});
@@ -87,17 +137,17 @@ std::string CommunityResult::readField(std::string_view column) {
 
 void CommunityDb::Close::operator()(st_mysql* connection) const { mysql_close(connection); }
 
-CommunityDb CommunityDb::open(const DatabaseConfig& config, CommunityLogin login) {
+CommunityDb CommunityDb::open(const DatabaseConfig& config, CommunityLogin login, KeepWaiting keepWaiting) {
     CommunityDb db;
-    // With no host the client library would try this machine's socket: no server is configured.
-    if (config.host.empty()) {
-        db.lastError_ = "no database host is configured";
+    db.keepWaiting_ = std::move(keepWaiting);
+    if (const std::string_view missing = missingDatabaseSetting(config, login); !missing.empty()) {
+        db.fail(DbProblem::NotConfigured, std::string(missing));
         return db;
     }
     initialiseClientLibrary();
     std::unique_ptr<MYSQL, Close> connection(mysql_init(nullptr));
     if (!connection) {
-        db.lastError_ = "the client library could not make a connection";
+        db.fail(DbProblem::Unreachable, "the client library could not make a connection");
         return db;
     }
     MYSQL* mysql = connection.get();
@@ -107,6 +157,7 @@ CommunityDb CommunityDb::open(const DatabaseConfig& config, CommunityLogin login
     const unsigned int protocol = MYSQL_PROTOCOL_TCP;
     // A hostile server may ask the client for any local file in answer to any query.
     const unsigned int noLocalFiles = 0;
+    mysql_options(mysql, MYSQL_OPT_NONBLOCK, nullptr);
     mysql_options(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
     mysql_options(mysql, MYSQL_OPT_READ_TIMEOUT, &statementTimeout);
     mysql_options(mysql, MYSQL_OPT_WRITE_TIMEOUT, &statementTimeout);
@@ -120,13 +171,41 @@ CommunityDb CommunityDb::open(const DatabaseConfig& config, CommunityLogin login
     const std::string& user = main ? config.mainUser : config.videoUser;
     const std::string& password = main ? config.mainPassword : config.videoPassword;
     const std::string& name = main ? config.mainName : config.videoName;
-    if (!mysql_real_connect(mysql, config.host.c_str(), orNull(user), orNull(password), orNull(name),
-                            static_cast<unsigned int>(config.port), nullptr, 0)) {
-        db.lastError_ = errorText(mysql);
-        return db;
-    }
     db.connection_ = std::move(connection);
+    MYSQL* connected = nullptr;
+    const int status = mysql_real_connect_start(&connected, mysql, config.host.c_str(), orNull(user), orNull(password),
+                                                orNull(name), static_cast<unsigned int>(config.port), nullptr, 0);
+    if (!db.finish(status, [&](int ready) { return mysql_real_connect_cont(&connected, mysql, ready); })) return db;
+    if (!connected) {
+        db.fail(DbProblem::Unreachable, errorText(mysql));
+        db.connection_.reset();
+    }
     return db;
+}
+
+bool CommunityDb::finish(int status, const std::function<int(int)>& resume) {
+    while (status != 0) {
+        const std::optional<int> ready = awaitSocket(connection_.get(), status, keepWaiting_);
+        if (!ready) {
+            abandon();
+            return false;
+        }
+        status = resume(*ready);
+    }
+    return true;
+}
+
+void CommunityDb::fail(DbProblem problem, std::string reason) {
+    problem_ = problem;
+    lastError_ = std::move(reason);
+}
+
+void CommunityDb::abandon() {
+    // Cut first: closing would otherwise try to say goodbye to a server that does not listen.
+    mariadb_cancel(connection_.get());
+    connection_.reset();
+    resultPending_ = false;
+    fail(DbProblem::Stopped, "stopped by the user");
 }
 
 std::optional<std::string> CommunityDb::gbkText(const Statement& statement) const {
@@ -151,30 +230,48 @@ std::optional<std::string> CommunityDb::gbkText(const Statement& statement) cons
     return text;
 }
 
+bool CommunityDb::dropPendingResult() {
+    resultPending_ = false;
+    MYSQL_RES* rows = nullptr;
+    const int status = mysql_store_result_start(&rows, connection_.get());
+    if (!finish(status, [&](int ready) { return mysql_store_result_cont(&rows, connection_.get(), ready); }))
+        return false;
+    mysql_free_result(rows);
+    return true;
+}
+
 bool CommunityDb::execute(const Statement& statement) {
+    // An empty connection keeps the reason it could not open.
     if (!connection_) return false;
     // The rows of an earlier statement nobody fetched would put the connection out of step.
-    if (resultPending_) mysql_free_result(mysql_store_result(connection_.get()));
-    resultPending_ = false;
+    if (resultPending_ && !dropPendingResult()) return false;
     const std::optional<std::string> text = gbkText(statement);
     if (!text) {
-        lastError_ = "a value could not be escaped";
+        fail(DbProblem::Failed, "a value could not be escaped");
         return false;
     }
-    if (mysql_real_query(connection_.get(), text->data(), text->size()) != 0) {
-        lastError_ = errorText(connection_.get());
+    MYSQL* mysql = connection_.get();
+    int failed = 0;
+    const int status = mysql_real_query_start(&failed, mysql, text->data(), text->size());
+    if (!finish(status, [&](int ready) { return mysql_real_query_cont(&failed, mysql, ready); })) return false;
+    if (failed != 0) {
+        fail(DbProblem::Failed, errorText(mysql));
         return false;
     }
-    lastError_.clear();
-    resultPending_ = mysql_field_count(connection_.get()) > 0;
+    fail(DbProblem::None, {});
+    resultPending_ = mysql_field_count(mysql) > 0;
     return true;
 }
 
 CommunityResult CommunityDb::storeResult() {
     if (!connection_) return {};
     resultPending_ = false;
-    MYSQL_RES* result = mysql_store_result(connection_.get());
-    if (!result && mysql_errno(connection_.get()) != 0) lastError_ = errorText(connection_.get());
+    MYSQL* mysql = connection_.get();
+    MYSQL_RES* result = nullptr;
+    const int status = mysql_store_result_start(&result, mysql);
+    if (!finish(status, [&](int ready) { return mysql_store_result_cont(&result, mysql, ready); })) return {};
+    // A result that broke off on the way is no result; what came of it is dropped.
+    if (!result && mysql_errno(mysql) != 0) fail(DbProblem::Failed, errorText(mysql));
     return CommunityResult(result);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -16,6 +17,23 @@ namespace qingsun {
 
 // The two logins of the community server: reports and complaints, and the shared videos.
 enum class CommunityLogin { Main, Video };
+
+// The configuration key that is empty and leaves the login without a server to talk to
+// ("database.host", "database.main_user" ...), or "" when the login is configured.
+std::string_view missingDatabaseSetting(const DatabaseConfig& config, CommunityLogin login);
+
+// Called while a connection waits for the server, every few milliseconds (about 15): it gives
+// the window its turn and returns false once the user stopped the work (Esc, closing the window).
+using KeepWaiting = std::function<bool()>;
+
+// Why the last operation of a connection failed.
+enum class DbProblem {
+    None,
+    NotConfigured,  // no host or user name in the configuration; lastError names the key
+    Unreachable,    // the connection could not be opened: down, silent, login refused
+    Failed,         // the server refused the statement, or the answer broke off or never came
+    Stopped,        // the user stopped the wait; the connection was abandoned
+};
 
 // One statement as the program writes it: SQL text, and the values that go between its quotes
 // kept apart, so that the connection can escape each one for the character set it speaks.
@@ -77,11 +95,17 @@ private:
 
 // One connection to the community server for one user action, closed when it goes. When it
 // could not be opened (no host configured, server down or silent, login refused) it is empty
-// and every operation fails quietly. The connection speaks GBK, set through the client library
-// so that its escaping knows it; statements are written and results read as UTF-8.
+// and every operation fails, keeping the reason it could not open. The connection speaks GBK,
+// set through the client library so that its escaping knows it; statements are written and
+// results read as UTF-8.
+//
+// Every step talks to the server without blocking: the connection waits on its socket in short
+// slices and calls keepWaiting between them, so the window keeps painting and the user can stop
+// it. Each step is bounded as well: connect and handshake by the configured connect time-out,
+// every read and write of a statement by 30 s.
 class CommunityDb {
 public:
-    static CommunityDb open(const DatabaseConfig& config, CommunityLogin login);
+    static CommunityDb open(const DatabaseConfig& config, CommunityLogin login, KeepWaiting keepWaiting = {});
 
     bool isOpen() const { return connection_ != nullptr; }
     // True when the server accepted and ran the statement.
@@ -90,7 +114,9 @@ public:
     CommunityResult storeResult();
     // "insert into TABLE set a='x',b='y'", each value escaped.
     bool insertRow(std::string_view table, std::span<const Assignment> assignments);
-    // Why the last operation failed, for logs and tests; users see only the action's message.
+    // What went wrong with the last operation, and the client library's own words for it
+    // (for NotConfigured, the empty key). None and "" after one that worked.
+    DbProblem problem() const { return problem_; }
     const std::string& lastError() const { return lastError_; }
 
 private:
@@ -99,9 +125,19 @@ private:
     };
     // The statement as the GBK bytes the server reads, every value escaped on this connection.
     std::optional<std::string> gbkText(const Statement& statement) const;
+    // Drives one non-blocking call of the client library from the status its start returned to
+    // its end; false when the user stopped first.
+    bool finish(int status, const std::function<int(int)>& resume);
+    void fail(DbProblem problem, std::string reason);
+    // The user stopped: the connection is cut and closed, and every later operation fails.
+    void abandon();
+    // Fetches and drops the rows of an earlier statement that nobody fetched.
+    bool dropPendingResult();
 
     std::unique_ptr<st_mysql, Close> connection_;
+    KeepWaiting keepWaiting_;
     bool resultPending_ = false;
+    DbProblem problem_ = DbProblem::None;
     std::string lastError_;
 };
 

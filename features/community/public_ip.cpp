@@ -6,10 +6,12 @@
 
 namespace qingsun {
 
-std::string lookupPublicIp(const Config& config, const RequestEnvironment& network) {
+PublicIpLookup lookupPublicIp(const Config& config, const RequestEnvironment& network) {
     if (config.hosts.ipLookup.empty()) return {};
     const InetResult page = fetchUrlInet("http://" + config.hosts.ipLookup + "/ic.asp", {}, network);
-    return textBetween(gbkToUtf8(page.body), "<center>", "</center>");
+    // No response head: nothing answered, which is not the same as a page without an address.
+    if (page.responseHeaders.empty()) return {false, {}};
+    return {true, textBetween(gbkToUtf8(page.body), "<center>", "</center>")};
 }
 
 }  // namespace qingsun

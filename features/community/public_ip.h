@@ -7,9 +7,16 @@
 
 namespace qingsun {
 
-// The submitter's address as the configured lookup page writes it: the text between its first
-// "<center>" and the next "</center>", stored with every report as it is. "" when no page is
-// configured, it cannot be fetched or either marker is missing.
-std::string lookupPublicIp(const Config& config, const RequestEnvironment& network);
+// What the configured lookup page said of the submitter's address.
+struct PublicIpLookup {
+    // False when a page is configured and gave no answer at all (down, silent, cut off, or the
+    // wait stopped); the text is then "".
+    bool answered = true;
+    // The text between the page's first "<center>" and the next "</center>", stored with every
+    // report as it is; "" when no page is configured or either marker is missing.
+    std::string text;
+};
+
+PublicIpLookup lookupPublicIp(const Config& config, const RequestEnvironment& network);
 
 }  // namespace qingsun

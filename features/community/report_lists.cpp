@@ -17,8 +17,14 @@ constexpr int kListingRows = 50;
 
 void listReports(AppContext& context, const ReportList& list, std::string_view table) {
     Controls& controls = context.controls;
-    TableRows rows = readWholeTable(controls, context.config.database, CommunityLogin::Main, table);
-    if (rows.count == 0) return;
+    // Only what is shown comes over the wire: the shared tables grow without end.
+    TableRows rows = readRows(context, CommunityLogin::Main,
+                              Statement("SELECT * FROM ").text(table).text(" LIMIT " + std::to_string(kListingRows)));
+    if (!rows.read) return;
+    if (rows.count == 0) {
+        controls.showMessage(community::kTableEmpty);
+        return;
+    }
     controls.listClear(list.list);
     controls.setText(list.countLabel, "总数：");
     appendResultRows(controls, list.list, list.cells, rows.result, std::min(rows.count, kListingRows));
@@ -36,20 +42,19 @@ std::optional<std::string> searchTextIn(Controls& controls, ControlRef box) {
 void searchReports(AppContext& context, const ReportList& list, std::string_view table, std::string_view column,
                    std::string_view searchText) {
     Controls& controls = context.controls;
-    CommunityDb db = CommunityDb::open(context.config.database, CommunityLogin::Main);
     Statement statement("SELECT * from ");
     statement.text(table).text(" where ").text(column).text(" like '%").pattern(trimSpaces(searchText)).text("%' ");
-    // A failed search reads as one that found nothing.
-    db.execute(statement);
-    CommunityResult result = db.storeResult();
-    const int count = result.rowCount();
-    if (count == 0) {
+    TableRows rows = readRows(context, CommunityLogin::Main, statement);
+    // A search that could not run found nothing either way: saying "not found" then would pass a
+    // reported scammer as clean.
+    if (!rows.read) return;
+    if (rows.count == 0) {
         controls.showMessage(community::kNothingFound);
         return;
     }
     controls.listClear(list.list);
     controls.setText(list.countLabel, "总数：");
-    appendResultRows(controls, list.list, list.cells, result, count);
+    appendResultRows(controls, list.list, list.cells, rows.result, rows.count);
     controls.setText(list.countLabel, "总数据:" + std::to_string(controls.listRowCount(list.list)));
 }
 

@@ -23,7 +23,7 @@ inline constexpr ReportList kShopComplaintList{
     mainControl("超级列表框店铺"), mainControl("店铺标签"), {kRowNumber, "dpmc", "spbt", "splj", "tsll", "jtyy", "tjsj"}};
 
 // Shows the first 50 rows of the table, the label reading "总数：" and their number. When the
-// statement fails or finds no rows the user is told, and the list and label stay as they were.
+// table could not be read or is empty the user is told, and the list and label stay as they were.
 void listReports(AppContext& context, const ReportList& list, std::string_view table);
 
 // The text of a search box, compared as typed; nothing, after telling the user, when it is empty.
@@ -31,7 +31,8 @@ std::optional<std::string> searchTextIn(Controls& controls, ControlRef box);
 
 // Shows every row whose column holds the search text (trimmed) anywhere, "%" and "_" in it
 // acting as the wildcards they are and every other character as itself; the label reads
-// "总数据:" and their number.
+// "总数据:" and their number. When the search could not run, or found nothing, the user is told
+// which, and the list and label stay as they were.
 void searchReports(AppContext& context, const ReportList& list, std::string_view table, std::string_view column,
                    std::string_view searchText);
 

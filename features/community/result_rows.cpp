@@ -2,20 +2,22 @@
 
 #include <string>
 
-#include "features/community/community_messages.h"
+#include "features/community/db_problem.h"
 
 namespace qingsun {
 
-TableRows readWholeTable(Controls& controls, const DatabaseConfig& database, CommunityLogin login,
-                         std::string_view table) {
-    TableRows rows{CommunityDb::open(database, login), {}, 0};
-    if (!rows.db.execute(Statement("SELECT * FROM ").text(table))) {
-        controls.showMessage(community::kListingFailed);
-    } else {
+TableRows readRows(AppContext& context, CommunityLogin login, const Statement& select) {
+    TableRows rows{openCommunityDb(context, login), {}, 0, false};
+    if (rows.db.execute(select)) {
         rows.result = rows.db.storeResult();
-        rows.count = rows.result.rowCount();
+        rows.read = rows.db.problem() == DbProblem::None;
     }
-    if (rows.count == 0) controls.showMessage(community::kTableEmpty);
+    if (!rows.read) {
+        tellDbProblem(context.controls, rows.db, DbAction::Read);
+        rows.result.release();
+        return rows;
+    }
+    rows.count = rows.result.rowCount();
     return rows;
 }
 

@@ -5,8 +5,8 @@
 
 #include "features/community/community_messages.h"
 #include "features/community/date_time_text.h"
+#include "features/community/db_problem.h"
 #include "features/community/handlers.h"
-#include "features/community/public_ip.h"
 #include "features/community/report_lists.h"
 #include "features/community/report_submission.h"
 #include "text/text_helpers.h"
@@ -45,6 +45,7 @@ void submitShopComplaint(AppContext& context) {
     const ControlRef title = complaintControl("编辑框标题");
     const ControlRef link = complaintControl("编辑框链接");
     const ControlRef reason = complaintControl("编辑框原因");
+    if (tellIfNotConfigured(context, CommunityLogin::Main)) return;
     // Checked as typed: a link of one space is refused, one of two spaces is stored empty.
     const std::string linkText = controls.getText(link);
     if (controls.getText(shop).empty() || controls.getText(title).empty() || linkText.empty() || linkText == " " ||
@@ -52,14 +53,15 @@ void submitShopComplaint(AppContext& context) {
         controls.showMessage(community::kFormIncomplete, community::kFormTitle);
         return;
     }
-    const std::string ip = lookupPublicIp(context.config, context.network);
+    const std::optional<std::string> ip = submitterAddress(context);
+    if (!ip) return;
     const std::array<Assignment, 7> row = {{
         {"dpmc", std::string(trimSpaces(controls.getText(shop)))},
         {"spbt", std::string(trimSpaces(controls.getText(title)))},
         {"splj", std::string(trimSpaces(linkText))},
         {"tsll", controls.getText(complaintControl("组合框店铺类型"))},
-        {"jtyy", std::string(trimSpaces(controls.getText(reason)))},
-        {"ip", ip},
+        {"jtyy", withWindowsLineEnds(trimSpaces(controls.getText(reason)))},
+        {"ip", *ip},
         {"tjsj", dateTimeText(localNow())},
     }};
     if (!insertReport(context, kComplaintTable, row)) return;

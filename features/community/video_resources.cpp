@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "features/community/community_messages.h"
 #include "features/community/handlers.h"
 #include "features/community/result_rows.h"
 
@@ -20,8 +21,13 @@ void fetchVideoResources(AppContext& context) {
     Controls& controls = context.controls;
     const ControlRef list = mainControl("超级列表框2");
     const ControlRef progress = mainControl("进度条1");
-    TableRows rows = readWholeTable(controls, context.config.database, CommunityLogin::Video, "sfst");
-    if (rows.count == 0) return;
+    // Every entry is shown, so the whole table is read.
+    TableRows rows = readRows(context, CommunityLogin::Video, Statement("SELECT * FROM sfst"));
+    if (!rows.read) return;
+    if (rows.count == 0) {
+        controls.showMessage(community::kTableEmpty);
+        return;
+    }
     controls.listClear(list);
     controls.setProgressRange(progress, rows.count);
     controls.setProgressPosition(progress, 1);

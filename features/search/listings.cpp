@@ -1,4 +1,6 @@
 #include <span>
+#include <string>
+#include <vector>
 
 #include "features/search/handlers.h"
 #include "text/leading_integer.h"
@@ -25,9 +27,28 @@ constexpr Listing kKeywordRanking{mainControl("编辑框_关键词"), mainContro
 constexpr Listing kPaidPlacements{mainControl("编辑框_直通车关键词"), mainControl("编辑框_直通车页数"),
                                   mainControl("超级列表框_直通车"), kPaidColumns, true};
 
-// Lists the items of pages 1 to the typed count, numbered on across pages. A page that fails
-// to load adds nothing and the next one is tried; when not one page could be loaded the user is
-// told why. Esc (or closing the window) stops after the page in flight; the rows so far stay.
+// The search asks for this many items a page; a page that could not be read is counted as a
+// full one, so the rows after it keep the numbers their pages give them.
+constexpr int kItemsPerPage = 20;
+
+struct FailedPage {
+    long long page;
+    std::string problem;
+};
+
+// Names the pages that could not be read, so a list with holes is never taken for the whole.
+void reportFailedPages(Controls& controls, const std::vector<FailedPage>& failed, bool rowsAfterAFailure) {
+    std::string text = "有" + std::to_string(failed.size()) + "页没能读取，列出的是其余各页的商品：";
+    for (const FailedPage& page : failed) text += "\n第" + std::to_string(page.page) + "页：" + page.problem;
+    if (rowsAfterAFailure)
+        text += "\n没能读取的页按每页" + std::to_string(kItemsPerPage) + "个商品计，其后各行的排名是它们所在页的名次。";
+    controls.showMessage(text, kHintTitle, MessageIcon::Warning);
+}
+
+// Lists the items of pages 1 to the typed count, each row numbered by its overall place in the
+// search (the paid placements of tab 1 too, so a row reads the same rank as the rank finders).
+// A page that fails to load adds nothing and the next one is tried; the user is told which pages
+// failed and why. Esc (or closing the window) stops after the page in flight; the rows so far stay.
 void runListing(AppContext& context, const Listing& listing) {
     Controls& controls = context.controls;
     const std::string pageText = controls.getText(listing.pageBox);
@@ -38,25 +59,37 @@ void runListing(AppContext& context, const Listing& listing) {
     const ControlRef list = listing.list;
     controls.listClear(list);
     const long long pages = leadingInteger(pageText);
-    long long number = 1;
+    long long itemsBefore = 0;
     JsonDocument document;
-    PageFetch last;
-    bool anyAnswered = false;
+    std::vector<FailedPage> failed;
+    PageFetch lastFailure;
+    bool anyResultPage = false;
+    bool rowsAfterAFailure = false;
     for (long long page = 1; page <= pages && !controls.stopRequested(); ++page) {
         // The keyword is read for every page: it may be edited while the listing runs.
         const std::string keyword = controls.getText(listing.keywordBox);
-        last = loadSearchPage(document, context, keyword, page);
-        anyAnswered = anyAnswered || last.answered;
-        const int count = document.countAt("listItem");
-        for (int k = 0; k < count; ++k) {
-            const std::string item = itemPath(k);
-            if (listing.paidOnly && !isPaidPlacement(document, item)) continue;
-            addItemRow(controls, list, number++, document, item, listing.columns);
+        const PageFetch fetch = loadSearchPage(document, context, keyword, page);
+        if (fetch.outcome == PageOutcome::ResultPage) {
+            anyResultPage = true;
+            const int count = document.countAt("listItem");
+            for (int k = 0; k < count; ++k) {
+                const std::string item = itemPath(k);
+                if (listing.paidOnly && !isPaidPlacement(document, item)) continue;
+                addItemRow(controls, list, itemsBefore + k + 1, document, item, listing.columns);
+                rowsAfterAFailure = rowsAfterAFailure || !failed.empty();
+            }
+            itemsBefore += count;
+        } else {
+            failed.push_back({page, fetch.problem});
+            lastFailure = fetch;
+            itemsBefore += kItemsPerPage;
         }
         // The window paints this page's rows (user input still waits) before the next request.
         if (context.network.whileWaiting) context.network.whileWaiting();
     }
-    if (pages >= 1 && !anyAnswered) reportSearchUnreachable(controls, last);
+    if (failed.empty()) return;
+    if (!anyResultPage) return reportSearchUnreachable(controls, lastFailure);
+    reportFailedPages(controls, failed, rowsAfterAFailure);
 }
 
 }  // namespace

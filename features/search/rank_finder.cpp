@@ -30,13 +30,16 @@ void findRank(AppContext& context, const RankSearch& search) {
         controls.showMessage(search.missingInput, "朔岚电商学院友情提示：");
         return;
     }
+    // The label shows this search's answer only: the previous item's rank goes before the first
+    // request, so a miss or a stop never leaves it standing.
+    controls.setText(search.resultLabel, search.labelPrefix);
     // Esc (or closing the window) ends the search after the page in flight, without a verdict
     // and without a check in the history.
     const std::optional<RankSearchRun> run = runRankSearch(context, query, [&controls] { return controls.stopRequested(); });
     if (!run) return;
     const RankCheck& check = run->check;
     if (check.status == RankStatus::Ranked)
-        controls.setText(search.resultLabel, std::string(search.labelPrefix) + std::to_string(check.place) + "名");
+        controls.setText(search.resultLabel, std::string(search.labelPrefix) + rankPlaceText(check));
     // Every finished search is kept; a history that cannot take it is said, never passed over.
     if (const RankCheckLinks& links = context.states.get<RankCheckLinks>(); links.record) {
         if (const std::string error = links.record(context, check); !error.empty())

@@ -57,7 +57,14 @@ std::optional<RankSearchRun> runRankSearch(AppContext& context, const RankQuery&
             check.status = RankStatus::Ranked;
             check.page = page;
             check.place = place;
-            check.overallRank = itemsBefore + place;
+            // The items of a page that could not be read are unknown, so after one the overall
+            // rank is too: page and place stand, with the pages that were missing.
+            if (failure) {
+                check.pagesMissing = page - check.pagesSearched;
+                check.reason = failure->problem;
+            } else {
+                check.overallRank = itemsBefore + place;
+            }
             return run;
         }
         itemsBefore += document.countAt("listItem");

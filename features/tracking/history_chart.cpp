@@ -11,7 +11,7 @@ void drawHistoryChart(Controls& controls, ControlRef chart, const std::vector<Ra
     const std::size_t first = checks.size() > kChartedChecks ? checks.size() - kChartedChecks : 0;
     int highest = 0;
     for (std::size_t i = first; i < checks.size(); ++i)
-        if (checks[i].status == RankStatus::Ranked) highest = std::max(highest, checks[i].overallRank);
+        if (checks[i].overallRank) highest = std::max(highest, *checks[i].overallRank);
     // The axis ends just below the lowest place reached, so the line fills the chart, in at most
     // six round steps: more labels do not fit the chart's height.
     const int reach = std::max(highest, 10);
@@ -40,8 +40,12 @@ void drawHistoryChart(Controls& controls, ControlRef chart, const std::vector<Ra
         set(ChartSetting::CurrentPoint, static_cast<double>(i));
         set(ChartSetting::PointLabel, localTimeText(check.checkedAt));
         set(ChartSetting::PointTime, static_cast<double>(check.checkedAt));
-        set(ChartSetting::PointMarker, std::string(rankStatusName(check.status)));
-        if (check.status == RankStatus::Ranked) set(ChartSetting::PointValue, static_cast<double>(check.overallRank));
+        // Found after a page that could not be read: where it stood overall is unknown, so the
+        // line breaks there and the point is marked as such.
+        const bool partial = check.status == RankStatus::Ranked && !check.overallRank;
+        set(ChartSetting::PointMarker, partial ? std::string(kRankedPagesMissing) : std::string(rankStatusName(check.status)));
+        if (check.status == RankStatus::Ranked && check.overallRank)
+            set(ChartSetting::PointValue, static_cast<double>(*check.overallRank));
         else set(ChartSetting::PointGap, 1.0);
     }
 }

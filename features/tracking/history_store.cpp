@@ -32,6 +32,22 @@ constexpr std::string_view kMigrations[] = {
     // its best by rank. Without these, 100,000 checks meant a scan, then a sort, per tracked item.
     "CREATE INDEX checks_by_item ON checks (item_id, keyword, kind, checked_at);"
     "CREATE INDEX checks_by_rank ON checks (item_id, keyword, kind, status, overall_rank, checked_at);",
+    // 3: an item found after a page that could not be read has a page and a place but no overall
+    // rank, so the rank may be NULL (as it now is for every check that found no rank), and the
+    // check says how many earlier pages were missing. SQLite cannot loosen a NOT NULL in place.
+    "CREATE TABLE checks_new ("
+    " id INTEGER PRIMARY KEY, checked_at INTEGER NOT NULL, keyword TEXT NOT NULL, item_id TEXT NOT NULL,"
+    " kind TEXT NOT NULL, pages_searched INTEGER NOT NULL, status TEXT NOT NULL,"
+    " page INTEGER NOT NULL DEFAULT 0, place INTEGER NOT NULL DEFAULT 0, overall_rank INTEGER,"
+    " reason TEXT NOT NULL DEFAULT '', pages_missing INTEGER NOT NULL DEFAULT 0);"
+    "INSERT INTO checks_new (id, checked_at, keyword, item_id, kind, pages_searched, status, page, place,"
+    " overall_rank, reason)"
+    " SELECT id, checked_at, keyword, item_id, kind, pages_searched, status, page, place,"
+    " CASE WHEN status = 'ranked' THEN overall_rank END, reason FROM checks;"
+    "DROP TABLE checks;"
+    "ALTER TABLE checks_new RENAME TO checks;"
+    "CREATE INDEX checks_by_item ON checks (item_id, keyword, kind, checked_at);"
+    "CREATE INDEX checks_by_rank ON checks (item_id, keyword, kind, status, overall_rank, checked_at);",
 };
 static_assert(std::size(kMigrations) == kHistorySchemaVersion);
 
@@ -63,7 +79,15 @@ public:
         sqlite3_reset(statement_);
         sqlite3_clear_bindings(statement_);
     }
+    Statement& bindNull(int index) {
+        if (statement_) sqlite3_bind_null(statement_, index);
+        return *this;
+    }
     long long number(int column) { return sqlite3_column_int64(statement_, column); }
+    std::optional<int> optionalNumber(int column) {
+        if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return std::nullopt;
+        return static_cast<int>(sqlite3_column_int64(statement_, column));
+    }
     std::string text(int column) {
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
         return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))) : std::string();
@@ -88,7 +112,7 @@ std::optional<long long> singleNumber(sqlite3* db, std::string_view sql) {
 }
 
 constexpr std::string_view kCheckColumns =
-    "checked_at, keyword, item_id, kind, pages_searched, status, page, place, overall_rank, reason";
+    "checked_at, keyword, item_id, kind, pages_searched, status, page, place, overall_rank, reason, pages_missing";
 
 // A row of kCheckColumns, starting at `first`.
 RankCheck checkFrom(Statement& row, int first) {
@@ -101,8 +125,9 @@ RankCheck checkFrom(Statement& row, int first) {
     check.status = rankStatusFromName(row.text(first + 5)).value_or(RankStatus::NotFound);
     check.page = static_cast<int>(row.number(first + 6));
     check.place = static_cast<int>(row.number(first + 7));
-    check.overallRank = static_cast<int>(row.number(first + 8));
+    check.overallRank = row.optionalNumber(first + 8);
     check.reason = row.text(first + 9);
+    check.pagesMissing = static_cast<int>(row.number(first + 10));
     return check;
 }
 
@@ -204,7 +229,9 @@ HistoryAnswer<std::vector<TrackedSummary>> HistoryStore::listTracked() {
     const std::string pick = "SELECT " + std::string(kCheckColumns) +
                              " FROM checks WHERE item_id = ?1 AND keyword = ?2 AND kind = ?3";
     Statement latest(db_, pick + " ORDER BY checked_at DESC, id DESC LIMIT 1");
-    Statement best(db_, pick + " AND status = 'ranked' ORDER BY overall_rank, checked_at, id LIMIT 1");
+    // A rank counted past a missing page is no rank: only checks with an overall rank compete.
+    Statement best(db_, pick + " AND status = 'ranked' AND overall_rank IS NOT NULL"
+                               " ORDER BY overall_rank, checked_at, id LIMIT 1");
     int result = SQLITE_ROW;
     while ((result = items.step()) == SQLITE_ROW) {
         TrackedSummary summary;
@@ -223,10 +250,14 @@ HistoryAnswer<std::vector<TrackedSummary>> HistoryStore::listTracked() {
 }
 
 HistoryAnswer<bool> HistoryStore::record(const RankCheck& check) {
-    Statement insert(db_, "INSERT INTO checks (" + std::string(kCheckColumns) + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement insert(db_, "INSERT INTO checks (" + std::string(kCheckColumns) + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, check.checkedAt).bind(2, check.query.keyword).bind(3, check.query.itemId);
     insert.bind(4, rankKindName(check.query.kind)).bind(5, check.pagesSearched).bind(6, rankStatusName(check.status));
-    insert.bind(7, check.page).bind(8, check.place).bind(9, check.overallRank).bind(10, check.reason);
+    // Only a ranked check has an overall rank, and only when every earlier page was read.
+    insert.bind(7, check.page).bind(8, check.place).bind(10, check.reason);
+    if (check.status == RankStatus::Ranked && check.overallRank) insert.bind(9, static_cast<long long>(*check.overallRank));
+    else insert.bindNull(9);
+    insert.bind(11, static_cast<long long>(check.pagesMissing));
     if (insert.step() != SQLITE_DONE) return {false, problem(db_, path_, "保存排名记录")};
     return {true, {}};
 }

@@ -12,14 +12,14 @@ struct sqlite3;
 namespace qingsun {
 
 // The newest layout of the history file; migrations bring any older file up to it.
-inline constexpr int kHistorySchemaVersion = 2;
+inline constexpr int kHistorySchemaVersion = 3;
 
 // One tracked item with its latest check and its best-ever ranked check, when there are any.
 struct TrackedSummary {
     RankQuery query;
     long long addedAt = 0;
     std::optional<RankCheck> latest;
-    std::optional<RankCheck> best;  // the lowest overall rank; of equal ones the first
+    std::optional<RankCheck> best;  // the lowest overall rank; of equal ones the first; never one without
 };
 
 template <typename Value>

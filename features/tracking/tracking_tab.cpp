@@ -28,8 +28,11 @@ std::string statusCell(const std::optional<RankCheck>& check) {
     return check ? std::string(statusCaption(check->status)) : std::string();
 }
 
+// A rank found after a page that could not be read has no overall number: its page and place stand.
 std::string rankCell(const std::optional<RankCheck>& check) {
-    return check && check->status == RankStatus::Ranked ? std::to_string(check->overallRank) : std::string();
+    if (!check || check->status != RankStatus::Ranked) return {};
+    if (check->overallRank) return std::to_string(*check->overallRank);
+    return "第" + std::to_string(check->page) + "页第" + std::to_string(check->place) + "位（前页缺失）";
 }
 
 // Lists the tracked items; the row the user had stays current when it is still there.

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/events.h"
+#include "tests/support/controls_contract.h"
 #include "tests/support/feature_context.h"
+#include "tests/support/program_run.h"
 
 namespace qingsun::testing {
 namespace {
@@ -11,6 +15,13 @@ namespace {
 const ControlRef kChart = mainControl("排名曲线图");
 
 std::string box(int week, int day) { return "bjk" + std::to_string(week) + "_z" + std::to_string(day); }
+
+// The values with every gap as -1, which no drawn value can be (the chart turns negatives into 0).
+std::vector<double> gapsAsMinusOne(std::vector<double> values) {
+    for (double& value : values)
+        if (RankChartModel::isGap(value)) value = -1;
+    return values;
+}
 
 class RankChart : public ::testing::Test {
 protected:
@@ -67,11 +78,26 @@ TEST_F(RankChart, DrawsOneCurvePerWeekFromTheTypedRanks) {
     ASSERT_EQ(model.curves.size(), 2u);
     EXPECT_EQ(model.curves[0].name, "第一周图");
     EXPECT_EQ(model.curves[0].colour, 255);
-    // -5 reaches the chart as -5 and is shown as 0; 250 stays above the axis' top of 200.
-    EXPECT_EQ(model.curves[0].values, (std::vector<double>{12, 12, 12, 0, 0, 0, 250}));
+    // -5 reaches the chart as -5 and is shown as 0; 250 stays above the axis' top of 200. An empty
+    // box and one without a number are days without a rank: gaps, never a rank of 0.
+    EXPECT_EQ(gapsAsMinusOne(model.curves[0].values), (std::vector<double>{12, 12, 12, -1, -1, 0, 250}));
     EXPECT_EQ(model.curves[1].name, "第二周图");
     EXPECT_EQ(model.curves[1].colour, 65280);
-    EXPECT_EQ(model.curves[1].values, (std::vector<double>{0, 0, 0, 0, 0, 0, 3}));
+    EXPECT_EQ(gapsAsMinusOne(model.curves[1].values), (std::vector<double>{-1, -1, -1, -1, -1, -1, 3}));
+}
+
+// The driver's dump of the chart shows a day without a rank as null, a typed 0 as 0.
+TEST(RankChartDump, ADayWithoutARankIsNullInTheDump) {
+    // An empty configuration: the built-in profile, whatever this machine's user has configured.
+    const std::string config = makeTemporaryFolder("config") + "/empty.toml";
+    std::ofstream{config};
+    const ProgramRun run = runProgram({"--headless", "--config", config, "--select", "组合框周期=0", "--set", "bjk1_z1=12", "--set",
+                                       "bjk1_z3=无", "--set", "bjk1_z4=0", "--set", "bjk1_z7=３名", "--click", "按钮2",
+                                       "--dump", "排名曲线图"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(R"("curves":[{"name":"第一周图","colour":255,"values":[12,null,null,0,null,null,3]}])"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST_F(RankChart, FourWeeksThenOneLeavesOnlyTheFirstCurve) {
@@ -91,7 +117,7 @@ TEST_F(RankChart, FourWeeksThenOneLeavesOnlyTheFirstCurve) {
     ASSERT_EQ(one.curves.size(), 1u);
     EXPECT_EQ(one.curves[0].name, "第一周图");
     EXPECT_EQ(one.curves[0].colour, 255);
-    EXPECT_EQ(one.curves[0].values, (std::vector<double>{0, 0, 40, 0, 0, 0, 0}));
+    EXPECT_EQ(gapsAsMinusOne(one.curves[0].values), (std::vector<double>{-1, -1, 40, -1, -1, -1, -1}));
 }
 
 }  // namespace

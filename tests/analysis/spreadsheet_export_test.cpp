@@ -23,9 +23,10 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 const std::string kHeader = "排名\t标题\t销量\t累计评价\t店铺名称\t店铺类型\t一口价\t折后价\t商品ID\t发货地点\n";
-// Without a program to open it the user is told where the written file is.
+// Without a program to open it the user is told where the written file is; a file that was
+// written is never announced as an error.
 ShownMessage noOpener(const fs::path& file) {
-    return {"运行错误", "此计算机还没来得及安装Excel软件！\n导出的文件在：" + file.string(), MessageIcon::Error};
+    return {"信息：", "此计算机还没来得及安装Excel软件！\n导出的文件在：" + file.string(), MessageIcon::Information};
 }
 const ShownMessage kHint{"友情提示！", "没有安装完整版的OFFICE导出后没有，右键复制到表格即可"};
 

@@ -32,7 +32,7 @@ TEST(Headless, ActionsDumpsAndErrors) {
         {{"--set", "编辑框_关键词=连衣裙 夏", "--dump", "编辑框_关键词", "--dump", "获取"}, 0, "连衣裙 夏\n综合排名搜索\n", ""},
         // Picking an account kind lists its table; no database is configured here.
         {{"--select", "高级选择夹1=8", "--dump", "高级选择夹1", "--select", "组合框查询=2", "--dump", "组合框查询"},
-         0, "8\n2\n", "信息：\t没有这个店铺\n信息：\t表中无数据！\n"},
+         0, "8\n2\n", "信息：\t没有配置社区数据库（database.host）\n"},
         {{"--dump", "超级列表框_直通车=csv"}, 0, "排名,产品标题,销量,店铺名称,商品ID,店铺类型,发货地\n", ""},
         {{"--dump", "超级列表框1=json"}, 0, "{\"columns\":[\"序号\",\"热门\",\"标签名\"],\"rows\":[]}\n", ""},
         {{"--dump", "图片框1", "--dump", "进度条1"}, 0, "0\n0/100\n", ""},

@@ -13,8 +13,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
 
-constexpr WindowId M = WindowId::Main;
-constexpr WindowId R = WindowId::AccountReport;
 const char* const kColumns = "zh,zplx,pzxx,bpjg,bpsj,tjsj";
 
 class AccountReportsTest : public CommunityUiTest {

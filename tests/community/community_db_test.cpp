@@ -47,8 +47,13 @@ TEST_F(CommunityDbTest, ReadFieldReadsTheCursorRowByExactNameWithoutMovingIt) {
     EXPECT_EQ(result.readField("zh"), "第一");
 
     EXPECT_FALSE(db.execute(Statement("SELECT * FROM no_such_table")));
+    EXPECT_EQ(db.problem(), DbProblem::Failed);
+    EXPECT_THAT(db.lastError(), HasSubstr("no_such_table"));
     EXPECT_TRUE(db.storeResult().empty());
     EXPECT_EQ(db.storeResult().rowCount(), 0);
+    EXPECT_TRUE(db.execute(Statement("SELECT 1")));
+    EXPECT_EQ(db.problem(), DbProblem::None) << "a statement that ran clears the last failure";
+    EXPECT_EQ(db.lastError(), "");
 }
 
 // A server may run with backslash escapes off; the values and patterns mean the same there.
@@ -79,24 +84,28 @@ TEST_F(CommunityDbTest, ValuesAndPatternsMeanTheSameWhateverTheServersBackslashM
     }
 }
 
-TEST_F(CommunityDbTest, AConnectionThatCannotOpenFailsEveryOperationQuietly) {
+TEST_F(CommunityDbTest, AConnectionThatCannotOpenFailsEveryOperationAndKeepsWhy) {
     SilentServer silent;
     struct Case {
         std::string what;
         DatabaseConfig config;
+        DbProblem problem;
+        std::string reason;
     };
     std::vector<Case> cases;
     const DatabaseConfig good = copy->config();
-    cases.push_back({"no host configured", good});
+    cases.push_back({"no host configured", good, DbProblem::NotConfigured, "database.host"});
     cases.back().config.host = "";
-    cases.push_back({"nothing listens", good});
+    cases.push_back({"no user configured", good, DbProblem::NotConfigured, "database.main_user"});
+    cases.back().config.mainUser = "";
+    cases.push_back({"nothing listens", good, DbProblem::Unreachable, "Can't connect to server on '127.0.0.1'"});
     cases.back().config.port = 1;
-    cases.push_back({"wrong password", good});
+    cases.push_back({"wrong password", good, DbProblem::Unreachable, "Access denied for user"});
     cases.back().config.mainPassword = "wrong";
-    cases.push_back({"no such database", good});
+    cases.push_back({"no such database", good, DbProblem::Unreachable, "qxtpmd_missing"});
     cases.back().config.mainName = "qxtpmd_missing";
     // Accepts and never answers: the connect time-out bounds the handshake too.
-    cases.push_back({"a silent server", good});
+    cases.push_back({"a silent server", good, DbProblem::Unreachable, "Lost connection"});
     cases.back().config.port = silent.port();
     cases.back().config.connectTimeoutSeconds = 1;
 
@@ -104,11 +113,13 @@ TEST_F(CommunityDbTest, AConnectionThatCannotOpenFailsEveryOperationQuietly) {
     for (const Case& c : cases) {
         CommunityDb db = CommunityDb::open(c.config, CommunityLogin::Main);
         EXPECT_FALSE(db.isOpen()) << c.what;
-        EXPECT_FALSE(db.lastError().empty()) << c.what;
         EXPECT_FALSE(db.execute(Statement("SELECT * FROM ysjww"))) << c.what;
         EXPECT_TRUE(db.storeResult().empty()) << c.what;
         EXPECT_EQ(db.storeResult().rowCount(), 0) << c.what;
         EXPECT_FALSE(db.insertRow("ysjww", row)) << c.what;
+        // The reason it could not open outlives the operations that failed for it.
+        EXPECT_EQ(db.problem(), c.problem) << c.what;
+        EXPECT_THAT(db.lastError(), HasSubstr(c.reason)) << c.what;
     }
     EXPECT_EQ(silent.accepted(), 1);
     EXPECT_EQ(copy->rowCount("ysjww"), kAccountRows);
@@ -168,27 +179,33 @@ class PublicIpTest : public DoubleTest {
 protected:
     std::string lookup() {
         Config config = service().config();
-        return lookupPublicIp(config, service().environment());
+        const PublicIpLookup found = lookupPublicIp(config, service().environment());
+        return (found.answered ? "answered:" : "no answer:") + found.text;
     }
 };
 
 TEST_F(PublicIpTest, TheTextBetweenTheCenterMarkersOfTheLookupPage) {
-    EXPECT_EQ(lookup(), "您的IP是：[127.0.0.1] 来自：本机回环地址");
+    EXPECT_EQ(lookup(), "answered:您的IP是：[127.0.0.1] 来自：本机回环地址");
     EXPECT_EQ(onlyRequest("ip_lookup").requestLine, "GET /ic.asp HTTP/1.1");
 }
 
-TEST_F(PublicIpTest, EmptyWhenThePageHasNoMarkersOrCannotBeReached) {
+TEST_F(PublicIpTest, EmptyWhenThePageHasNoMarkersAndNoAnswerWhenItCannotBeReached) {
     FaultOptions page;
     page.body = "<html><body>1.2.3.4</body></html>";
     service().setFault("/ic.asp", "body", page);
-    EXPECT_EQ(lookup(), "");
+    EXPECT_EQ(lookup(), "answered:");
+    service().clearFaults();
+    service().setFault("/ic.asp", "status", FaultOptions{.status = 500});
+    EXPECT_EQ(lookup(), "answered:") << "an error page is an answer without an address";
+    service().clearFaults();
     service().setFault("/ic.asp", "reset");
-    EXPECT_EQ(lookup(), "");
+    EXPECT_EQ(lookup(), "no answer:");
 
     Config none = service().config();
     none.hosts.ipLookup = "";
     service().clearRequests();
-    EXPECT_EQ(lookupPublicIp(none, service().environment()), "");
+    const PublicIpLookup unconfigured = lookupPublicIp(none, service().environment());
+    EXPECT_TRUE(unconfigured.answered && unconfigured.text.empty());
     EXPECT_TRUE(service().requests("ip_lookup").empty()) << "no page configured, nothing asked";
 }
 

@@ -11,6 +11,11 @@
 
 namespace qingsun::testing {
 
+// The three windows, short, as the community tests name them everywhere.
+inline constexpr WindowId M = WindowId::Main;
+inline constexpr WindowId R = WindowId::AccountReport;
+inline constexpr WindowId S = WindowId::ShopComplaint;
+
 // The community tabs and entry windows in memory against a private copy of the databases.
 class CommunityUiTest : public CommunityTest {
 protected:

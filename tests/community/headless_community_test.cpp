@@ -14,6 +14,7 @@ namespace qingsun::testing {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
 using ::testing::StartsWith;
 
 class HeadlessCommunityTest : public CommunityTest {
@@ -46,12 +47,22 @@ TEST_F(HeadlessCommunityTest, TheAccountTabListsFiftyReportsAndASubmittedOneIsFo
     EXPECT_THAT(report.out, HasSubstr("\n1\t命令行骗子\t极易降权号\t\t收款后拉黑\t2024年5月1日\t"));
 }
 
-TEST_F(HeadlessCommunityTest, WithTheServerGoneTheListingSaysSoTwice) {
+TEST_F(HeadlessCommunityTest, WithTheServerGoneTheListingSaysWhyOnce) {
     const ProgramRun listing = runProgram({"--headless", "--config", configFile(1), "--select", "高级选择夹1=10",
                                            "--dump", "总数据"});
     EXPECT_EQ(listing.exitCode, 0);
-    EXPECT_EQ(listing.err, "信息：\t没有这个店铺\n信息：\t表中无数据！\n");
+    EXPECT_THAT(listing.err, MatchesRegex("信息：\t无法连接社区数据库：Can't connect to server on '127.0.0.1'[^\n]*\n"));
     EXPECT_EQ(listing.out, "总数据:\n");
+}
+
+// The production profile names no community server: the search says so instead of "没有找到！".
+TEST_F(HeadlessCommunityTest, WithNoServerConfiguredASearchSaysSo) {
+    // A home without a configuration file: the built-in profile alone.
+    const std::string home = makeTemporaryFolder("community-home");
+    const ProgramRun search = runProgram({"--headless", "--set", "编辑框云搜索=骗子", "--click", "按钮_cx"},
+                                         {"HOME=" + home, "XDG_CONFIG_HOME=" + home, "XDG_DATA_HOME=" + home});
+    EXPECT_EQ(search.exitCode, 0) << search.err;
+    EXPECT_EQ(search.err, "信息：\t没有配置社区数据库（database.host）\n");
 }
 
 }  // namespace

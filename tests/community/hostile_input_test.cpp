@@ -20,10 +20,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr WindowId M = WindowId::Main;
-constexpr WindowId R = WindowId::AccountReport;
-constexpr WindowId S = WindowId::ShopComplaint;
-
 // 縗 is 0xBF 0x5C in GBK: its second byte is a backslash.
 const std::string kTrailBackslash = "縗' OR 1=1 -- x";
 

@@ -12,9 +12,6 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr WindowId M = WindowId::Main;
-constexpr WindowId S = WindowId::ShopComplaint;
-
 class ShopComplaintsTest : public CommunityUiTest {
 protected:
     void search(int kind, std::string_view text) {

@@ -62,9 +62,12 @@ TEST_F(RankChartView, DrawsTheHandlersSettingsWithAxesLegendAndTip) {
     qobject_cast<QComboBox*>(main->find("组合框周期"))->setCurrentIndex(1);
     controls.dispatch(WindowId::Main, "组合框周期", EventKind::SelectionChanged);
     controls.setText(mainControl("bjk1_z2"), "12");
+    controls.setText(mainControl("bjk1_z3"), "15");
+    controls.setText(mainControl("bjk1_z5"), "9");
     controls.setText(mainControl("bjk2_z7"), "１２");
     controls.dispatch(WindowId::Main, "按钮2", EventKind::Click);
-    ASSERT_TRUE(pumpUntil([&] { return chart->series().size() == 2; }, std::chrono::seconds(10)));
+    // Days without a rank are gaps: week 1 is drawn as two pieces of line, week 2 as one point.
+    ASSERT_TRUE(pumpUntil([&] { return chart->series().size() == 3; }, std::chrono::seconds(10)));
 
     EXPECT_EQ(chart->title(), "产品排名曲线图");
     auto* weekdays = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
@@ -81,19 +84,27 @@ TEST_F(RankChartView, DrawsTheHandlersSettingsWithAxesLegendAndTip) {
     const struct {
         const char* name;
         QColor colour;
-        int day;  // the one day with a rank
-    } curves[] = {{"第一周图", QColor(255, 0, 0), 1}, {"第二周图", QColor(0, 255, 0), 6}};
-    for (int i = 0; i < 2; ++i) {
+        QList<QPointF> points;  // (weekday, rank) of the days with a rank
+    } pieces[] = {{"第一周图", QColor(255, 0, 0), {{1, 12}, {2, 15}}},
+                  {"第一周图", QColor(255, 0, 0), {{4, 9}}},
+                  {"第二周图", QColor(0, 255, 0), {{6, 12}}}};
+    for (int i = 0; i < 3; ++i) {
         auto* series = qobject_cast<QLineSeries*>(chart->series()[i]);
         ASSERT_NE(series, nullptr);
-        EXPECT_EQ(series->name(), curves[i].name);
-        EXPECT_EQ(series->color(), curves[i].colour);
+        EXPECT_EQ(series->name(), pieces[i].name);
+        EXPECT_EQ(series->color(), pieces[i].colour);
         EXPECT_TRUE(series->pointsVisible());
-        ASSERT_EQ(series->count(), 7);
-        for (int day = 0; day < 7; ++day) EXPECT_EQ(series->at(day).y(), day == curves[i].day ? 12 : 0);
+        EXPECT_EQ(series->points(), pieces[i].points);
     }
     EXPECT_TRUE(chart->legend()->isVisible());
-    EXPECT_EQ(chart->legend()->markers().size(), 2);
+    // Each week once in the legend, however many pieces its line has (once the legend is laid out).
+    const auto named = [&] {
+        int count = 0;
+        for (QLegendMarker* marker : chart->legend()->markers()) count += marker->isVisible();
+        return count;
+    };
+    EXPECT_EQ(chart->legend()->markers().size(), 3);
+    EXPECT_TRUE(pumpUntil([&] { return named() == 2; }, std::chrono::seconds(5))) << named();
 
     // The pointer resting on a point of the first week shows its rank.
     auto* first = qobject_cast<QLineSeries*>(chart->series()[0]);
@@ -113,12 +124,15 @@ TEST_F(RankChartView, DrawsARankHistoryWithDatesGapsAndStatusMarkers) {
     const long long day = 86400, start = 1'780'000'000;
     std::vector<RankCheck> checks;
     for (const auto& [offset, status, rank] : {std::tuple{0, RankStatus::Ranked, 30}, {1, RankStatus::Ranked, 24},
-                                               {2, RankStatus::Unreachable, 0}, {3, RankStatus::Ranked, 12}}) {
+                                               {2, RankStatus::Unreachable, 0}, {3, RankStatus::Ranked, 12},
+                                               {4, RankStatus::Ranked, 0}}) {
         RankCheck check;
         check.checkedAt = start + offset * day;
         check.query = {"连衣裙", "600000000205", RankKind::Organic};
         check.status = status;
-        check.overallRank = rank;
+        // A ranked check without a rank: found on page 2 after page 1 could not be read.
+        if (rank > 0) check.overallRank = rank;
+        else if (status == RankStatus::Ranked) check.page = 2, check.place = 5, check.pagesMissing = 1;
         checks.push_back(check);
     }
     drawHistoryChart(controls, mainControl("跟踪曲线图"), checks);
@@ -135,16 +149,21 @@ TEST_F(RankChartView, DrawsARankHistoryWithDatesGapsAndStatusMarkers) {
 
     std::vector<int> lineLengths;
     QScatterSeries* unreachable = nullptr;
+    QScatterSeries* partial = nullptr;
     for (QAbstractSeries* series : chart->series()) {
         if (auto* line = qobject_cast<QLineSeries*>(series); line && series->type() == QAbstractSeries::SeriesTypeLine)
             lineLengths.push_back(static_cast<int>(line->count()));
         if (series->name() == "无法连接") unreachable = qobject_cast<QScatterSeries*>(series);
+        if (series->name() == "前页缺失") partial = qobject_cast<QScatterSeries*>(series);
     }
     EXPECT_EQ(lineLengths, (std::vector<int>{2, 1})) << "the gap splits the line";
     ASSERT_NE(unreachable, nullptr);
     ASSERT_EQ(unreachable->count(), 1);
     EXPECT_EQ(unreachable->at(0).x(), (start + 2 * day) * 1000.0);
     EXPECT_EQ(unreachable->at(0).y(), ranks->max()) << "on the bottom edge, not at a rank";
+    ASSERT_NE(partial, nullptr);
+    ASSERT_EQ(partial->count(), 1);
+    EXPECT_EQ(partial->at(0), QPointF((start + 4 * day) * 1000.0, ranks->max())) << "found, but with no rank to stand at";
 }
 
 }  // namespace

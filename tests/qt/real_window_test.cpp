@@ -134,19 +134,24 @@ private:
 // Tabs 0 and 1: a listing of two pages numbers its rows on across the pages, and the item the
 // double shows at page 2, place 5 is row 25.
 TEST_F(RealWindow, ListingsNumberTheirRowsAcrossPages) {
+    std::vector<std::string> all;
+    for (int n = 1; n <= 40; ++n) all.push_back(std::to_string(n));
     struct Case {
         int tab;
         std::string keywordBox, pagesBox, button, list;
-        int rows;  // a page holds 20 items, of which 3 are paid placements
+        // A page holds 20 items, of which places 3, 9 and 16 are paid placements; every row
+        // reads its overall place in the search.
+        std::vector<std::string> numbers;
     };
-    for (const Case& c : {Case{0, "编辑框_关键词", "编辑框_页数", "获取", "超级列表框_排名", 40},
-                          Case{1, "编辑框_直通车关键词", "编辑框_直通车页数", "获取1", "超级列表框_直通车", 6}}) {
+    for (const Case& c : {Case{0, "编辑框_关键词", "编辑框_页数", "获取", "超级列表框_排名", all},
+                          Case{1, "编辑框_直通车关键词", "编辑框_直通车页数", "获取1", "超级列表框_直通车",
+                               {"3", "9", "16", "23", "29", "36"}}}) {
         SCOPED_TRACE(c.button);
         service().clearRequests();
         act(c.tab, {{c.keywordBox, "连衣裙"}, {c.pagesBox, "2"}}, c.button);
         EXPECT_EQ(service().requests("search").size(), 2u);
-        ASSERT_EQ(rows(c.list), c.rows);
-        for (int row = 0; row < rows(c.list); ++row) EXPECT_EQ(cell(c.list, row, 0), std::to_string(row + 1));
+        ASSERT_EQ(rows(c.list), static_cast<int>(c.numbers.size()));
+        for (int row = 0; row < rows(c.list); ++row) EXPECT_EQ(cell(c.list, row, 0), c.numbers[row]);
         EXPECT_THAT(messages(), IsEmpty());
     }
     EXPECT_EQ(cell("超级列表框_排名", 0, 1), "限时特价 连衣裙 第1页第1款 夏季新款");
@@ -270,15 +275,21 @@ TEST_F(RealWindow, WeeklyChartDrawsTheTypedWeeksAndKeepsThemOnRepick) {
     auto* box = driver().find<ChartBox>(kMain, "排名曲线图");
     auto* view = box ? qobject_cast<QChartView*>(box->drawingWidget()) : nullptr;
     ASSERT_NE(view, nullptr);
+    // A curve with a gap is drawn as pieces of line, each a series of the curve's name.
     std::vector<QLineSeries*> curves;
-    for (QAbstractSeries* series : view->chart()->series())
-        if (auto* line = qobject_cast<QLineSeries*>(series)) curves.push_back(line);
-    ASSERT_EQ(curves.size(), 2u);
+    int secondWeekPoints = 0;
+    for (QAbstractSeries* series : view->chart()->series()) {
+        auto* line = qobject_cast<QLineSeries*>(series);
+        if (!line) continue;
+        curves.push_back(line);
+        if (line->name() == "第二周图") secondWeekPoints += static_cast<int>(line->count());
+    }
+    ASSERT_EQ(curves.size(), 3u) << "week 1 whole, week 2 broken at its empty Tuesday";
     EXPECT_EQ(curves[0]->name(), "第一周图");
     ASSERT_EQ(curves[0]->count(), 7);
     EXPECT_EQ(curves[0]->at(0).y(), 35);
     EXPECT_EQ(curves[0]->at(6).y(), 9);
-    EXPECT_EQ(curves[1]->count(), 6) << "the empty Tuesday of week 2 is a gap, not a rank of 0";
+    EXPECT_EQ(secondWeekPoints, 6) << "the empty Tuesday of week 2 is a gap, not a rank of 0";
 
     ASSERT_TRUE(driver().choose(kMain, "组合框周期", 1));
     for (const auto& [name, value] : typed) EXPECT_EQ(text(name), value) << name << " after picking 二周 again";
@@ -357,6 +368,32 @@ TEST_F(RealWindow, ShopComplaintIsStored) {
     EXPECT_EQ(stored[0][0], "夏季连衣裙");
     EXPECT_EQ(stored[0][1], "恶意删除评价");
     EXPECT_EQ(stored[0][2], "删除差评\r\n辱骂");
+}
+
+// The IP page takes the request and never answers: Esc in the report window gives up at once,
+// says so, and stores nothing.
+TEST_F(RealWindow, EscEndsAReportWaitingForASilentIpPage) {
+    ASSERT_TRUE(driver().showTab(10));
+    service().setFault("/ic.asp", "stall", lasting(60000));
+    const WindowId report = WindowId::AccountReport;
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        if (service().requests("ip_lookup").empty()) return;
+        escape.stop();
+        driver().pressEscape(report);
+    });
+    const bool opened = driver().inEntryWindow("按钮_曝光", report, [&] {
+        EXPECT_TRUE(driver().type(report, "账号输入", "没等到地址"));
+        EXPECT_TRUE(driver().type(report, "编辑框被骗经过", "经过"));
+        EXPECT_TRUE(driver().pickDay(report, "日期框1", 1));
+        escape.start(5);
+        EXPECT_TRUE(driver().click(report, "按钮1"));
+    });
+    escape.stop();
+    service().clearFaults();
+    ASSERT_TRUE(opened);
+    EXPECT_THAT(messages(), Contains(HasSubstr("已停止等待公网地址查询，没有提交")));
+    EXPECT_EQ(copy().admin.number("SELECT COUNT(*) FROM " + copy().table("ysjww") + " WHERE zh = '没等到地址'"), 0);
 }
 
 // Tab 12: an item added, checked on a worker and clicked draws its history.

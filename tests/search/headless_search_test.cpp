@@ -29,6 +29,17 @@ TEST_F(HeadlessSearchTest, TwoPagesListFortyNumberedRows) {
     EXPECT_EQ(result.err, "");
 }
 
+// The rank label through the driver: the item at page 2, place 5 reads 25 and names its page;
+// the next search, for an item that is not there, leaves no rank behind.
+TEST_F(HeadlessSearchTest, TheRankLabelNamesThePageAndAMissClearsIt) {
+    const auto result = run({"--set", "编辑框_关键词pm=连衣裙", "--set", "编辑框_id=600000000205", "--click", "获取2",
+                             "--dump", "透明标签jg", "--set", "编辑框_id=600000009999", "--click", "获取2", "--dump",
+                             "透明标签jg"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "综合手机端排名查询：25名（第2页第5位）\n综合手机端排名查询：\n");
+    EXPECT_EQ(result.err, "信息：\t恭喜你宝贝正常！\n信息：\t手机前10屏没有找到亲的商品！\n");
+}
+
 TEST_F(HeadlessSearchTest, KeywordMenuCopiesTheChosenRowAndTagsArriveAfterTheWait) {
     const auto result = run({"--set", "编辑框1=连衣裙", "--click", "按钮搜索", "--wait", "--dump", "超级列表框1",
                              "--right-click", "超级列表框关键词1=2", "--menu", "复制关键词", "--clipboard"});

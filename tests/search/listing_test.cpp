@@ -134,16 +134,86 @@ TEST_F(KeywordRankingTest, AStopEndsTheListingAfterThePageInFlight) {
     EXPECT_THAT(ui.messages(), IsEmpty());
 }
 
-TEST_F(KeywordRankingTest, APageThatIsNotJsonAddsNothingAndTheNextIsListed) {
-    FaultOptions once;
-    once.times = 1;
-    once.body = "<html><body>系统繁忙</body></html>";
-    service().setFault("/search", "body", once);
-    ui.setText("编辑框_关键词", "连衣裙");
-    ui.setText("编辑框_页数", "2");
-    ui.click("获取");
-    EXPECT_EQ(column("超级列表框_排名", 0), numbered(20));
-    EXPECT_EQ(ui.rows("超级列表框_排名").at(0).at(8), dressId(2, 1));
+// Numbers from..to, as texts.
+std::vector<std::string> numbers(int from, int to) {
+    std::vector<std::string> texts;
+    for (int n = from; n <= to; ++n) texts.push_back(std::to_string(n));
+    return texts;
+}
+
+std::vector<std::string> joined(std::vector<std::string> first, const std::vector<std::string>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+const std::string kVerification = R"({"ret":["FAIL_SYS_USER_VALIDATE::请完成安全验证"],"data":{}})";
+
+// When some pages cannot be read the rows of the others stay, each numbered by its own page (a
+// page that failed counts as a full one), and the user learns which pages failed and why.
+using PartialListingTest = SearchTest;
+
+TEST_F(PartialListingTest, PagesThatCannotBeReadAreNamedAndTheOthersKeepTheirRanks) {
+    const std::string rankedAfter = "\n没能读取的页按每页20个商品计，其后各行的排名是它们所在页的名次。";
+    struct Case {
+        const char* name;
+        const char* button;
+        const char* list;
+        const char* fault;  // on one page only; "" for none
+        int page;
+        std::vector<std::string> numbers;
+        std::vector<std::string> ids;  // the ids of the first and last rows
+        std::string message;           // "" for none
+        std::string body = kVerification;  // what a "body" fault answers
+        const char* pages = "3";
+    };
+    const Case cases[] = {
+        {"first page a verification page", "获取", "超级列表框_排名", "body", 1, numbers(21, 60),
+         {dressId(2, 1), dressId(3, 20)},
+         "有1页没能读取，列出的是其余各页的商品：\n第1页：搜索结果页没有商品列表（listItem）" + rankedAfter},
+        {"first page a busy notice in HTML", "获取", "超级列表框_排名", "body", 1, numbers(21, 40),
+         {dressId(2, 1), dressId(2, 20)},
+         "有1页没能读取，列出的是其余各页的商品：\n第1页：返回的不是搜索结果页" + rankedAfter,
+         "<html><body>系统繁忙</body></html>", "2"},
+        {"middle page unreachable", "获取", "超级列表框_排名", "reset", 2, joined(numbers(1, 20), numbers(41, 60)),
+         {dressId(1, 1), dressId(3, 20)}, "有1页没能读取，列出的是其余各页的商品：\n第2页：712 服务器未响应!" + rankedAfter},
+        {"last page refused", "获取", "超级列表框_排名", "status", 3, numbers(1, 40), {dressId(1, 1), dressId(2, 20)},
+         "有1页没能读取，列出的是其余各页的商品：\n第3页：503 Service Unavailable"},
+        {"all fine", "获取", "超级列表框_排名", "", 0, numbers(1, 60), {dressId(1, 1), dressId(3, 20)}, ""},
+        // The paid placements (places 3, 9 and 16) keep the overall rank the rank finder gives them.
+        {"paid, first page a verification page", "获取1", "超级列表框_直通车", "body", 1,
+         {"23", "29", "36", "43", "49", "56"}, {dressId(2, 3), dressId(3, 16)},
+         "有1页没能读取，列出的是其余各页的商品：\n第1页：搜索结果页没有商品列表（listItem）" + rankedAfter},
+        {"paid, all fine", "获取1", "超级列表框_直通车", "", 0, {"3", "9", "16", "23", "29", "36", "43", "49", "56"},
+         {dressId(1, 3), dressId(3, 16)}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().clearFaults();
+        if (*c.fault) {
+            FaultOptions options;
+            options.status = 503;
+            options.body = c.body;
+            options.whenQuery = "page";
+            options.is = std::to_string(c.page);
+            service().setFault("/search", c.fault, options);
+        }
+        FeatureContext fresh{service().config(), service().environment()};
+        const bool paid = std::string_view(c.button) == "获取1";
+        fresh.setText(paid ? "编辑框_直通车关键词" : "编辑框_关键词", "连衣裙");
+        fresh.setText(paid ? "编辑框_直通车页数" : "编辑框_页数", c.pages);
+        fresh.click(c.button);
+        const auto rows = fresh.rows(c.list);
+        std::vector<std::string> shown;
+        for (const auto& row : rows) shown.push_back(row.at(0));
+        EXPECT_EQ(shown, c.numbers);
+        ASSERT_FALSE(rows.empty());
+        const int idColumn = paid ? 4 : 8;
+        EXPECT_EQ(rows.front().at(idColumn), c.ids[0]);
+        EXPECT_EQ(rows.back().at(idColumn), c.ids[1]);
+        if (c.message.empty()) EXPECT_THAT(fresh.messages(), IsEmpty());
+        else EXPECT_THAT(fresh.messages(), ElementsAre(ShownMessage{kHint, c.message, MessageIcon::Warning}));
+    }
+    service().clearFaults();
 }
 
 TEST_F(KeywordRankingTest, EmptyKeywordIsSearchedUnchanged) {
@@ -173,13 +243,13 @@ TEST_F(PaidPlacementTest, OnlyPaidPlacementsAreListedNumberedAcrossPages) {
     ui.setText("编辑框_直通车页数", "２");
     ui.click("获取1");
     const auto rows = ui.rows("超级列表框_直通车");
-    // The double pays for places 3, 9 and 16 of every page.
-    EXPECT_EQ(column("超级列表框_直通车", 0), numbered(6));
+    // The double pays for places 3, 9 and 16 of every page; each row reads its overall rank.
+    EXPECT_EQ(column("超级列表框_直通车", 0), (std::vector<std::string>{"3", "9", "16", "23", "29", "36"}));
     EXPECT_EQ(column("超级列表框_直通车", 4),
               (std::vector<std::string>{dressId(1, 3), dressId(1, 9), dressId(1, 16), dressId(2, 3), dressId(2, 9),
                                         dressId(2, 16)}));
     ASSERT_FALSE(rows.empty());
-    EXPECT_THAT(rows[0], ElementsAre("1", "连衣裙 第1页第3款 夏季新款", "4957", "店铺4号", dressId(1, 3), "天猫",
+    EXPECT_THAT(rows[0], ElementsAre("3", "连衣裙 第1页第3款 夏季新款", "4957", "店铺4号", dressId(1, 3), "天猫",
                                      "江苏 苏州"));
     EXPECT_EQ(rows[2][5], "淘宝");
     EXPECT_THAT(ui.messages(), IsEmpty());

@@ -29,19 +29,49 @@ protected:
     }
 };
 
-TEST_F(RankFinderTest, ItemAtPlaceFiveOfPageTwoIsFifthAfterTwoPages) {
-    findOrganic("连衣裙", dressId(2, 5));
-    EXPECT_EQ(label("透明标签jg"), "综合手机端排名查询：5名");
-    EXPECT_THAT(ui.messages(), ElementsAre(ShownMessage{kDefaultTitle, "恭喜你宝贝正常！"}));
-    EXPECT_EQ(searchRequestLines().size(), 2u);
-}
-
-TEST_F(RankFinderTest, PaidRankIsThePlaceOnThePageAmongAllItems) {
-    // The second paid placement of page 1 stands at place 9.
-    findPaid("连衣裙", dressId(1, 9));
-    EXPECT_EQ(label("透明标签ztc"), "手机端直通车综合排名：9名");
-    EXPECT_THAT(ui.messages(), ElementsAre(ShownMessage{kDefaultTitle, "恭喜您直通车正常"}));
-    EXPECT_EQ(searchRequestLines().size(), 1u);
+// One rank everywhere: the label gives the overall rank, as the listing numbers the row, and
+// where it stands. After a page that could not be read no overall rank is counted.
+TEST_F(RankFinderTest, TheLabelShowsTheOverallRankAndWhereItWasFound) {
+    struct Case {
+        const char* name;
+        bool paid;
+        std::string item;
+        int failedPage;  // answers a verification page; 0 for none
+        std::string label;
+        std::size_t requests;
+    };
+    const Case cases[] = {
+        {"organic, page 2 place 5", false, dressId(2, 5), 0, "综合手机端排名查询：25名（第2页第5位）", 2},
+        {"paid, page 1 place 9", true, dressId(1, 9), 0, "手机端直通车综合排名：9名（第1页第9位）", 1},
+        {"paid, page 2 place 9", true, dressId(2, 9), 0, "手机端直通车综合排名：29名（第2页第9位）", 2},
+        {"organic after a failed first page", false, dressId(2, 5), 1,
+         "综合手机端排名查询：第2页第5位（之前有1页没能读取，总排名不明）", 2},
+        {"paid after a failed second page", true, dressId(3, 16), 2,
+         "手机端直通车综合排名：第3页第16位（之前有1页没能读取，总排名不明）", 3},
+        {"organic, a failed page after it counts for nothing", false, dressId(1, 5), 2,
+         "综合手机端排名查询：5名（第1页第5位）", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().clearFaults();
+        service().clearRequests();
+        if (c.failedPage) {
+            FaultOptions options;
+            options.body = R"({"ret":["FAIL_SYS_USER_VALIDATE::请完成安全验证"],"data":{}})";
+            options.whenQuery = "page";
+            options.is = std::to_string(c.failedPage);
+            service().setFault("/search", "body", options);
+        }
+        FeatureContext fresh{service().config(), service().environment()};
+        fresh.setText(c.paid ? "编辑框_关键词ztc" : "编辑框_关键词pm", "连衣裙");
+        fresh.setText(c.paid ? "编辑框_idztc" : "编辑框_id", c.item);
+        fresh.click(c.paid ? "获取3" : "获取2");
+        EXPECT_EQ(fresh.controls.getText(namedControl(WindowId::Main, c.paid ? "透明标签ztc" : "透明标签jg")), c.label);
+        EXPECT_THAT(fresh.messages(),
+                    ElementsAre(ShownMessage{kDefaultTitle, c.paid ? "恭喜您直通车正常" : "恭喜你宝贝正常！"}));
+        EXPECT_EQ(searchRequestLines().size(), c.requests);
+    }
+    service().clearFaults();
 }
 
 TEST_F(RankFinderTest, AnOrganicItemIsNeverAPaidOneAfterTwentyPages) {
@@ -51,11 +81,12 @@ TEST_F(RankFinderTest, AnOrganicItemIsNeverAPaidOneAfterTwentyPages) {
     EXPECT_EQ(searchRequestLines().size(), 20u);
 }
 
-TEST_F(RankFinderTest, IdsAreComparedExactly) {
+// A new search clears the label first: a miss never leaves the previous item's rank standing.
+TEST_F(RankFinderTest, IdsAreComparedExactlyAndAMissLeavesNoRank) {
     findOrganic("连衣裙", dressId(1, 5));
-    EXPECT_EQ(label("透明标签jg"), "综合手机端排名查询：5名");
+    EXPECT_EQ(label("透明标签jg"), "综合手机端排名查询：5名（第1页第5位）");
     findOrganic("连衣裙", dressId(1, 7) + " ");
-    EXPECT_EQ(label("透明标签jg"), "综合手机端排名查询：5名") << "a miss leaves the earlier result";
+    EXPECT_EQ(label("透明标签jg"), "综合手机端排名查询：") << "no rank after a miss";
     EXPECT_THAT(ui.messages(), ElementsAre(ShownMessage{kDefaultTitle, "恭喜你宝贝正常！"},
                                            ShownMessage{kDefaultTitle, "手机前10屏没有找到亲的商品！"}));
     EXPECT_EQ(searchRequestLines().size(), 1u + 10u);
@@ -82,11 +113,15 @@ TEST_F(RankFinderTest, SomePagesAnsweringKeepsTheNotFoundVerdict) {
 }
 
 TEST_F(RankFinderTest, AStopEndsTheSearchWithoutAVerdict) {
+    findPaid("连衣裙", dressId(1, 3));
+    EXPECT_EQ(label("透明标签ztc"), "手机端直通车综合排名：3名（第1页第3位）");
+    service().clearRequests();
     service().setFault("/search", "delay", lasting(200));  // long enough for the wait hook to run
     ui.program.network().whileWaiting = [&] { ui.controls.requestStop(); };
-    findOrganic("连衣裙", dressId(3, 1));
+    findPaid("连衣裙", dressId(3, 9));
     EXPECT_EQ(searchRequestLines().size(), 1u);
-    EXPECT_THAT(ui.messages(), IsEmpty());
+    EXPECT_THAT(ui.messages(), ElementsAre(ShownMessage{kDefaultTitle, "恭喜您直通车正常"}));
+    EXPECT_EQ(label("透明标签ztc"), "手机端直通车综合排名：") << "the earlier item's rank is gone";
 }
 
 TEST_F(RankFinderTest, MissingKeywordOrIdAsksForItWithoutARequest) {

@@ -35,6 +35,9 @@ struct FaultOptions {
     int status = 0;
     int times = -1;
     std::string body;  // for kind "body"
+    // Only requests whose query value `whenQuery` is `is` as sent ("page", "2"); empty: every one.
+    std::string whenQuery;
+    std::string is;
 };
 
 // The options of a fault that lasts (delay) or holds (stalls) for a time.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 namespace qingsun {
 namespace {
@@ -31,6 +32,18 @@ TEST(LeadingInteger, ReadsTheNumberAUserTyped) {
         {"-99999999999999999999999", -kMax},
     };
     for (const auto& c : cases) EXPECT_EQ(leadingInteger(c.text), c.expected) << c.text;
+}
+
+// A box without a number is told apart from one holding 0: the weekly chart draws a gap for it.
+TEST(LeadingInteger, NoNumberIsToldApartFromZero) {
+    const struct {
+        std::string_view text;
+        std::optional<long long> expected;
+    } cases[] = {
+        {"0", 0}, {"０名", 0}, {"-0", 0}, {" 3", 3}, {"", std::nullopt}, {"   ", std::nullopt},
+        {"+", std::nullopt}, {"- 5", std::nullopt}, {"无", std::nullopt}, {"名12", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(leadingNumber(c.text), c.expected) << c.text;
 }
 
 }  // namespace

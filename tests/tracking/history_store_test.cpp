@@ -1,5 +1,5 @@
 // The history file on its own: what a check keeps, the best-ever rank, two writers at once, files
-// that are not ours, and a file of the first release brought up to date.
+// that are not ours, files of earlier releases brought up to date, and a rank after a missing page.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -176,27 +176,93 @@ TEST_F(HistoryStoreTest, FilesThatAreNotAHistoryAreKeptAndReported) {
     }
 }
 
-TEST_F(HistoryStoreTest, AFileOfTheFirstReleaseIsMigratedWithItsRows) {
-    {
-        HistoryStore::Opened first = HistoryStore::openAtVersion(path, 1);
-        ASSERT_TRUE(first.store) << first.error;
-        EXPECT_EQ(first.store->schemaVersion(), 1);
-        first.store->addTracked({"连衣裙", "600000000205", RankKind::Organic}, 1);
-        first.store->record(check(100, RankStatus::Ranked, 25));
+// Files of earlier releases, written as those releases wrote them, are brought up to date with
+// their rows: a check that found no rank has no overall rank after the move (the old layout kept
+// a 0 there), and a ranked one keeps its own.
+TEST_F(HistoryStoreTest, FilesOfEarlierReleasesAreMigratedWithTheirRows) {
+    for (const int version : {1, 2}) {
+        SCOPED_TRACE(version);
+        path = makeTemporaryFolder("history") + "/history.sqlite";
+        {
+            HistoryStore::Opened old = HistoryStore::openAtVersion(path, version);
+            ASSERT_TRUE(old.store) << old.error;
+            EXPECT_EQ(old.store->schemaVersion(), version);
+            old.store->addTracked({"连衣裙", "600000000205", RankKind::Organic}, 1);
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "INSERT INTO checks (checked_at, keyword, item_id, kind, pages_searched, status, page, place,"
+                               " overall_rank, reason) VALUES"
+                               " (100, '连衣裙', '600000000205', 'organic', 2, 'ranked', 2, 5, 25, ''),"
+                               " (200, '连衣裙', '600000000205', 'organic', 10, 'not_found', 0, 0, 0, '')",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+
+        auto store = open();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->schemaVersion(), kHistorySchemaVersion);
+        const auto listed = store->listTracked();
+        ASSERT_EQ(listed.value.size(), 1u);
+        ASSERT_TRUE(listed.value[0].best);
+        EXPECT_EQ(listed.value[0].best->overallRank, 25);
+        const auto history = store->history("600000000205", std::nullopt).value;
+        ASSERT_EQ(history.size(), 2u);
+        EXPECT_EQ(history[0].page, 2);
+        EXPECT_EQ(history[0].place, 5);
+        EXPECT_EQ(history[1].status, RankStatus::NotFound);
+        EXPECT_EQ(history[1].overallRank, std::nullopt);
+
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name IN ('checks_by_item', 'checks_by_rank')", -1,
+                           &statement, nullptr);
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(statement, 0), 2) << "both indexes are there";
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
     }
+}
+
+// An item found after a page that could not be read keeps its page and place, but no overall
+// rank is stored for it, and it never becomes the item's best rank.
+TEST_F(HistoryStoreTest, ARankAfterAMissingPageIsKeptWithoutAnOverallRank) {
     auto store = open();
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->schemaVersion(), kHistorySchemaVersion);
-    const auto listed = store->listTracked();
-    ASSERT_EQ(listed.value.size(), 1u);
-    ASSERT_TRUE(listed.value[0].best);
-    EXPECT_EQ(listed.value[0].best->overallRank, 25);
+    const RankQuery query{"连衣裙", "600000000205", RankKind::Organic};
+    store->addTracked(query, 1);
+    RankCheck partial = check(300, RankStatus::Ranked, 25);
+    partial.overallRank = std::nullopt;
+    partial.pagesMissing = 1;
+    partial.reason = "搜索结果页没有商品列表（listItem）";
+    for (const RankCheck& one : {check(100, RankStatus::Ranked, 41), check(200, RankStatus::NotFound), partial})
+        ASSERT_TRUE(store->record(one));
+    // A check that claims a rank without being ranked gets none stored either.
+    RankCheck odd = check(400, RankStatus::NotFound);
+    odd.overallRank = 3;
+    ASSERT_TRUE(store->record(odd));
+
+    const auto history = store->history("600000000205", std::nullopt).value;
+    ASSERT_EQ(history.size(), 4u);
+    EXPECT_EQ(history[2].overallRank, std::nullopt);
+    EXPECT_EQ(history[2].page, 2);
+    EXPECT_EQ(history[2].place, 5);
+    EXPECT_EQ(history[2].pagesMissing, 1);
+    EXPECT_EQ(history[2].reason, partial.reason);
+    EXPECT_EQ(history[3].overallRank, std::nullopt);
+
+    const auto listed = store->listTracked().value;
+    ASSERT_EQ(listed.size(), 1u);
+    ASSERT_TRUE(listed[0].best);
+    EXPECT_EQ(listed[0].best->overallRank, 41) << "the check without an overall rank is not the best";
+
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name = 'checks_by_item'", -1, &statement, nullptr);
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM checks WHERE overall_rank IS NULL", -1, &statement, nullptr);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(statement, 0), 1) << "the second step's index is there";
+    EXPECT_EQ(sqlite3_column_int(statement, 0), 3) << "only the ranked check with every page read has a rank";
     sqlite3_finalize(statement);
     sqlite3_close(db);
 }

@@ -12,6 +12,7 @@
 
 #include "app/events.h"
 #include "features/tracking/history_store.h"
+#include "features/tracking/history_tables.h"
 #include "tests/search/search_fixture.h"
 #include "tests/support/controls_contract.h"
 #include "tests/support/program_run.h"
@@ -138,7 +139,8 @@ TEST_F(TrackingTest, CommandLineFollowsAnItemAcrossAMove) {
 
     ProgramRun listed = track({"list", "--format", "json"});
     ASSERT_EQ(listed.exitCode, 0) << listed.err;
-    EXPECT_THAT(listed.out, HasSubstr(R"("columns":["keyword","item","kind","latest_rank","best_rank","best_at","last_status","last_checked"])"));
+    EXPECT_THAT(listed.out, HasSubstr(R"("columns":["keyword","item","kind","latest_rank","best_rank","best_at","last_status",)"
+                                      R"("last_checked","latest_page","latest_place"])"));
     EXPECT_THAT(listed.out, HasSubstr("[\"连衣裙\",\"" + item + "\",\"organic\",\"42\",\"4\","));
     EXPECT_THAT(listed.out, HasSubstr(",\"ranked\","));
 
@@ -169,6 +171,59 @@ TEST_F(TrackingTest, CommandLineRecordsWhyASearchSawNoResults) {
     EXPECT_EQ(checks[0].status, RankStatus::Unreachable);
     EXPECT_FALSE(checks[0].reason.empty());
     EXPECT_EQ(checks[1].status, RankStatus::NotAResultPage);
+}
+
+// A tracked check that finds the item after a page that could not be read keeps page and place,
+// stores no overall rank, and every view of the history says so instead of counting one.
+TEST_F(TrackingTest, ACheckAfterAMissingPageStoresNoOverallRank) {
+    const std::string item = dressId(2, 5);
+    ASSERT_EQ(track({"add", "--keyword", "连衣裙", "--item", item}).exitCode, 0);
+    ASSERT_EQ(track({"run", "--pause", "0"}).exitCode, 0);  // every page read: rank 25
+    FaultOptions firstPage;
+    firstPage.body = R"({"ret":["FAIL_SYS_USER_VALIDATE::请完成安全验证"],"data":{}})";
+    firstPage.whenQuery = "page";
+    firstPage.is = "1";
+    service().setFault("/search", "body", firstPage);
+    const ProgramRun partial = track({"run", "--pause", "0"});
+    service().clearFaults();
+    EXPECT_EQ(partial.exitCode, 0) << partial.err;
+    EXPECT_THAT(partial.out, HasSubstr("ranked\t连衣裙\t" + item + "\torganic\tpage 2, place 5 (no overall rank: 1 earlier "
+                                       "page(s) missing, 搜索结果页没有商品列表（listItem）)"));
+
+    const std::vector<RankCheck> checks = history(item);
+    ASSERT_THAT(checks, SizeIs(2));
+    EXPECT_EQ(checks[1].status, RankStatus::Ranked);
+    EXPECT_EQ(checks[1].overallRank, std::nullopt);
+    EXPECT_EQ(checks[1].page, 2);
+    EXPECT_EQ(checks[1].place, 5);
+    EXPECT_EQ(checks[1].pagesMissing, 1);
+
+    // The list: no latest rank, the best stays the one counted from every page, page and place shown.
+    const ProgramRun listed = track({"list", "--format", "csv"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    const auto lines = outputLines(listed.out);
+    ASSERT_THAT(lines, SizeIs(2));
+    EXPECT_THAT(lines[1], ::testing::StartsWith("连衣裙," + item + ",organic,,25,"));
+    EXPECT_THAT(lines[1], ::testing::EndsWith(",ranked," + localTimeText(checks[1].checkedAt) + ",2,5"));
+    const ProgramRun tsv = track({"history", "--item", item});
+    const auto rows = outputLines(tsv.out);
+    ASSERT_THAT(rows, SizeIs(3));
+    EXPECT_THAT(rows[0], ::testing::EndsWith("\tpages_searched\treason\tpages_missing"));
+    EXPECT_THAT(rows[2], ::testing::EndsWith("\tranked\t\t2\t5\t1\t搜索结果页没有商品列表（listItem）\t1"));
+
+    // The tracking tab: the same, and its chart breaks the line there with its own marker.
+    ui.controls.selectTab(12);
+    dispatchEvent(ui.context, WindowId::Main, kTabControl, EventKind::TabChanged);
+    const auto tab = ui.rows("超级列表框_跟踪");
+    ASSERT_THAT(tab, SizeIs(1));
+    EXPECT_EQ(tab[0][3], "第2页第5位（前页缺失）");
+    EXPECT_EQ(tab[0][4], "25");
+    ui.controls.listSelectRow(mainControl("超级列表框_跟踪"), 0);
+    dispatchEvent(ui.context, WindowId::Main, "超级列表框_跟踪", EventKind::SelectionChanged);
+    const RankChartModel& chart = ui.controls.snapshot(mainControl("跟踪曲线图")).chart;
+    EXPECT_THAT(chart.pointMarkers, ElementsAre("ranked", "ranked_pages_missing"));
+    ASSERT_THAT(chart.curves.at(0).values, SizeIs(2));
+    EXPECT_TRUE(RankChartModel::isGap(chart.curves[0].values[1]));
 }
 
 TEST_F(TrackingTest, CommandLineExitStatuses) {
@@ -234,6 +289,14 @@ TEST_F(TrackingTest, TheTrackingTabChecksDrawsAndFillsTheWeeks) {
     ui.click("按钮_添加跟踪");
     ASSERT_THAT(ui.rows("超级列表框_跟踪"), SizeIs(2));
 
+    // Not checked yet: nothing to fill, and the user is told so rather than shown an empty week.
+    controls.listSelectRow(main("超级列表框_跟踪"), 0);
+    controls.selectItem(main("组合框周期"), 0);
+    ui.click("按钮_填入周图");
+    EXPECT_EQ(ui.messages().back(),
+              (ShownMessage{"排名跟踪", "所选的1周内没有查到总排名的检查，周图没有填入任何一天"}));
+    EXPECT_TRUE(RankChartModel::isGap(controls.snapshot(main("排名曲线图")).chart.curves.at(0).values.at(0)));
+
     ui.click("按钮_立即检查");
     ASSERT_TRUE(ui.waitForWorkers());
     const auto rows = ui.rows("超级列表框_跟踪");
@@ -261,19 +324,39 @@ TEST_F(TrackingTest, TheTrackingTabChecksDrawsAndFillsTheWeeks) {
     EXPECT_THAT(chart.pointMarkers, ElementsAre("ranked", "not_a_result_page"));
     EXPECT_GT(chart.pointTimes.at(0), 0);
 
-    // Both checks ran today: the day's last ranked one fills today's box of the one week.
+    // Both checks ran today: the day's last ranked one fills today's box of the one week, the
+    // chart is drawn from the boxes with the other days as gaps, and the user hears how many days.
     controls.selectItem(main("组合框周期"), 0);
     ui.click("按钮_填入周图");
     int filled = 0;
+    const RankChartModel& week = controls.snapshot(main("排名曲线图")).chart;
+    ASSERT_THAT(week.curves, SizeIs(1));
+    EXPECT_EQ(week.curves[0].name, "第一周图");
     for (int day = 1; day <= 7; ++day) {
         const std::string text = controls.getText(main("bjk1_z" + std::to_string(day)));
-        if (text.empty()) continue;
+        const double drawn = week.curves[0].values.at(day - 1);
+        if (text.empty()) {
+            EXPECT_TRUE(RankChartModel::isGap(drawn)) << day;
+            continue;
+        }
         ++filled;
         EXPECT_EQ(text, "25");
+        EXPECT_EQ(drawn, 25);
     }
     EXPECT_EQ(filled, 1);
     EXPECT_TRUE(controls.snapshot(main("bjk1_z1")).visible);
     EXPECT_FALSE(controls.snapshot(main("bjk2_z1")).visible);
+    EXPECT_EQ(ui.messages().back(), (ShownMessage{"排名跟踪", "已填入1天的排名，周图已重画"}));
+
+    // Two weeks: this week is the second row; the chart gets both curves again.
+    controls.listSelectRow(main("超级列表框_跟踪"), 1);
+    controls.selectItem(main("组合框周期"), 1);
+    ui.click("按钮_填入周图");
+    std::string secondWeek;
+    for (int day = 1; day <= 7; ++day) secondWeek += controls.getText(main("bjk2_z" + std::to_string(day)));
+    EXPECT_EQ(secondWeek, "9");
+    EXPECT_THAT(controls.snapshot(main("排名曲线图")).chart.curves, SizeIs(2));
+    EXPECT_EQ(ui.messages().back(), (ShownMessage{"排名跟踪", "已填入1天的排名，周图已重画"}));
 }
 
 // The headless driver picks a list row as a click would and dumps the chart it drew.

@@ -40,6 +40,8 @@ const MarkerStyle kMarkers[] = {
     {"not_found", "未找到", QScatterSeries::MarkerShapeRectangle, QColor(128, 128, 128), false},
     {"unreachable", "无法连接", QScatterSeries::MarkerShapeTriangle, QColor(230, 120, 0), false},
     {"not_a_result_page", "非结果页", QScatterSeries::MarkerShapeStar, QColor(160, 0, 160), false},
+    // Found, but after a page that could not be read: no overall rank to stand on the line.
+    {"ranked_pages_missing", "前页缺失", QScatterSeries::MarkerShapeRotatedRectangle, QColor(0, 140, 200), false},
 };
 
 }  // namespace
