@@ -82,6 +82,15 @@ TEST_F(ReviewCollectionTest, ATotalOfFortyAsksForThreePages) {
     EXPECT_EQ(text("进度"), "3/3");
 }
 
+// A review site answering its next `times` requests (-1: all) with this body.
+FaultOptions answering(std::string site, int times, std::string body) {
+    FaultOptions options;
+    options.site = std::move(site);
+    options.times = times;
+    options.body = std::move(body);
+    return options;
+}
+
 // A Taobao answer with the total written as given and this many reviews, or none at all.
 std::string taobaoAnswer(std::string_view total, int reviews) {
     std::string comments;
@@ -120,9 +129,8 @@ TEST_F(ReviewCollectionTest, PageCountsAreReadAsNumbersAndCapped) {
         service().clearFaults();
         const char* path = row.tmall ? "/list_detail_rate.htm" : "/feedRateList.htm";
         for (std::size_t i = 0; i < row.answers.size(); ++i)
-            service().setFault(path, "body",
-                               {.site = row.tmall ? "review_tmall" : "review_taobao", .milliseconds = 0, .status = 0,
-                                .times = i + 1 < row.answers.size() ? 1 : -1, .body = row.answers[i]});
+            service().setFault(path, "body", answering(row.tmall ? "review_tmall" : "review_taobao",
+                                                       i + 1 < row.answers.size() ? 1 : -1, row.answers[i]));
         collect(row.tmall ? tmallItem("530000000005") : taobaoItem("520000000002"));
         EXPECT_THAT(targets(row.tmall ? "review_tmall" : "review_taobao"), SizeIs(row.pagesAsked));
         EXPECT_EQ(text("进度"), row.progress);
@@ -146,8 +154,7 @@ TEST_F(ReviewCollectionTest, ThePagePastTheLastIsNoFailure) {
         SCOPED_TRACE(row.opening);
         service().clearFaults();
         for (const std::string& answer : row.answers)
-            service().setFault("/feedRateList.htm", "body", {.site = "review_taobao", .milliseconds = 0, .status = 0,
-                                                              .times = 1, .body = answer});
+            service().setFault("/feedRateList.htm", "body", answering("review_taobao", 1, answer));
         collect(taobaoItem("520000000002"));
         const std::vector<ShownMessage> shown = ui.messages();
         ASSERT_FALSE(shown.empty());

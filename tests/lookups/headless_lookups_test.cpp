@@ -77,6 +77,17 @@ protected:
     }
 };
 
+// A fault of the reputation service for the one request it meets: a status, or a body answered
+// with 200 when the status is 0.
+FaultOptions once(int status, std::string body = {}) {
+    FaultOptions options;
+    options.site = "reputation";
+    options.status = status;
+    options.times = 1;
+    options.body = std::move(body);
+    return options;
+}
+
 std::string headerValue(const SeenRequest& request, std::string_view name) {
     for (const std::string& line : request.headerLines)
         if (line.size() > name.size() && line.compare(0, name.size(), name) == 0 && line[name.size()] == ':')
@@ -173,11 +184,11 @@ TEST_F(HeadlessLookupsTest, AnAnswerWithoutTheDataIsSaidInsteadOfAVerdict) {
         FaultOptions options;
         std::string account, said, realName;
     } cases[] = {
-        {"status", {.site = "reputation", .status = 403, .times = 1, .body = {}}, "tb_safe_buyer",
+        {"status", once(403), "tb_safe_buyer",
          "查询失败：信誉服务拒绝了请求（HTTP 403）", "实名认证："},
-        {"body", {.site = "reputation", .times = 1, .body = "<html><body>维护中</body></html>"}, "tb_safe_buyer",
+        {"body", once(0, "<html><body>维护中</body></html>"), "tb_safe_buyer",
          "查询失败：信誉服务的回答不是预期的数据", "实名认证："},
-        {"body", {.site = "reputation", .times = 1, .body = "{\"code\":500,\"msg\":\"\\u7cfb\\u7edf\\u7e41\\u5fd9\"}"},
+        {"body", once(0, "{\"code\":500,\"msg\":\"\\u7cfb\\u7edf\\u7e41\\u5fd9\"}"),
          "tb_safe_buyer", "查询失败：信誉服务回答“系统繁忙”（代码 500）", "实名认证："},
         {nullptr, {}, "tb_safe_buyer", "该账号安全", "实名认证.已经实名认证"},
         {nullptr, {}, "tb_nobody_knows", "查无此账号", "实名认证："},
@@ -200,8 +211,8 @@ TEST_F(HeadlessLookupsTest, AnAnswerWithoutTheDataIsSaidInsteadOfAVerdict) {
 
 // Tab 4 the same way: an id the service does not list, a refusal and a broken answer.
 TEST_F(HeadlessLookupsTest, AListingThatWasNotReadIsSaid) {
-    service().setFault("/shelf/index/get", "status", {.site = "reputation", .status = 403, .times = 1, .body = {}});
-    service().setFault("/shelf/index/get", "body", {.site = "reputation", .times = 1, .body = "{\"code\":200}"});
+    service().setFault("/shelf/index/get", "status", once(403));
+    service().setFault("/shelf/index/get", "body", once(0, "{\"code\":200}"));
     std::vector<std::string> actions;
     for (const char* item : {"520000000001", "520000000001", "599999999999", "520000000001"})
         actions.insert(actions.end(), {"--set", std::string("编辑框产品链接=") + item, "--click", "按钮_ww1", "--dump",

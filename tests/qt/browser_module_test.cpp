@@ -60,7 +60,9 @@ TEST_F(BrowserModuleTest, TheFirstLookupLoadsTheEngineAndQueriesThroughAHiddenVi
 // while each runs its verdict label says so instead of showing the verdict before it.
 TEST_F(BrowserModuleTest, APageThatAlertsInALoopHoldsNeitherTheWindowNorTheLookup) {
     ::setenv("XDG_DATA_HOME", makeTemporaryFolder("browser-data").c_str(), 1);
-    service().setFault("/credit2", "alerts", {.site = "reputation", .milliseconds = 0, .status = 0, .times = -1, .body = {}});
+    FaultOptions everyPage;
+    everyPage.site = "reputation";
+    service().setFault("/credit2", "alerts", everyPage);
     startMainWindow(program);
     const BuiltWindow* main = controls.window(WindowId::Main);
     main->root->show();
@@ -106,10 +108,12 @@ TEST_F(BrowserModuleTest, APageThatAlertsInALoopHoldsNeitherTheWindowNorTheLooku
 TEST_F(BrowserModuleTest, EscEndsADocumentReadThePageNeverAnswers) {
     ::setenv("XDG_DATA_HOME", makeTemporaryFolder("browser-data").c_str(), 1);
     // Reading document.stuck keeps the page's script busy for ever.
-    service().setFault("/t/stuck", "status",
-                       {.site = "static", .milliseconds = 0, .status = 200, .times = -1,
-                        .body = "<!DOCTYPE html><html><head><script>Object.defineProperty(document, \"stuck\", "
-                                "{get() { for (;;) {} }});</script><title>ready</title></head><body></body></html>"});
+    FaultOptions stuckPage;
+    stuckPage.site = "static";
+    stuckPage.status = 200;
+    stuckPage.body = "<!DOCTYPE html><html><head><script>Object.defineProperty(document, \"stuck\", "
+                     "{get() { for (;;) {} }});</script><title>ready</title></head><body></body></html>";
+    service().setFault("/t/stuck", "status", stuckPage);
     startMainWindow(program);
     const BuiltWindow* main = controls.window(WindowId::Main);
     main->root->show();
