@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
+
+#include <sys/stat.h>
 
 #include "ui/desktop_open.h"
 #include "ui/sheet_table.h"
@@ -137,20 +140,40 @@ TEST_F(SpreadsheetExportTest, WithADesktopOpenerTheWorkbookIsOpenedAndOnlyTheHin
     EXPECT_THAT(ui.messages(), ElementsAre(kHint));
 }
 
+// The name is taken by something that is no file: it is neither written into nor replaced.
 TEST_F(SpreadsheetExportTest, AWorkbookThatCannotBeWrittenIsNotOpenedButTheClipboardIsFilled) {
-    ui.controls.setCanOpenFiles(true);
-    fs::create_directory(workbook());  // the name is taken by a folder
-    ui.fillList("超级列表框_排名", {rankingRow(1)});
-    exportList();
-    ASSERT_EQ(ui.messages().size(), 2u);
-    EXPECT_EQ(ui.messages()[0].title, "运行错误");
-    EXPECT_EQ(ui.messages()[0].icon, MessageIcon::Error);
-    EXPECT_THAT(ui.messages()[0].text, ::testing::StartsWith("导出文件没能写入：" + workbook().string() + ": "))
-        << "the reason, naming the file";
-    EXPECT_EQ(ui.messages()[1], kHint);
-    EXPECT_THAT(ui.opened(), IsEmpty());
-    EXPECT_THAT(ui.controls.clipboardText(), ::testing::EndsWith("600000000101\t浙江 杭州\n"));
-    EXPECT_EQ(filesInFolder(), 1u) << "the failed attempt leaves nothing behind";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> take;
+        fs::file_type stays;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& name) { fs::create_directory(name); }, fs::file_type::directory},
+        {"a fifo", [](const fs::path& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0); }, fs::file_type::fifo},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        FeatureContext fresh;
+        const fs::path folder = fresh.controls.programDirectory();
+        const fs::path target = folder / "导出数据.xlsx";
+        fresh.controls.setCanOpenFiles(true);
+        one.take(target);
+        fresh.fillList("超级列表框_排名", {rankingRow(1)});
+        ASSERT_TRUE(fresh.chooseMenuItem("手机综合查询", "导出全部信息"));
+        const auto messages = fresh.messages();
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0].title, "运行错误");
+        EXPECT_EQ(messages[0].icon, MessageIcon::Error);
+        EXPECT_THAT(messages[0].text, ::testing::StartsWith("导出文件没能写入：" + target.string() + ": "))
+            << "the reason, naming the file";
+        EXPECT_THAT(messages[0].text, ::testing::HasSubstr("不是普通文件"));
+        EXPECT_EQ(messages[1], kHint);
+        EXPECT_THAT(fresh.opened(), IsEmpty());
+        EXPECT_THAT(fresh.controls.clipboardText(), ::testing::EndsWith("600000000101\t浙江 杭州\n"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+            << "the failed attempt leaves nothing behind";
+        EXPECT_EQ(fs::symlink_status(target).type(), one.stays);
+    }
 }
 
 // A configured output folder that does not exist yet is made, and the workbook lands there;
