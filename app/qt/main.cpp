@@ -21,6 +21,7 @@
 #include "app/qt/browser_module_entry.h"
 #include "app/qt/first_paint.h"
 #include "app/qt/main_window_start.h"
+#include "app/qt/platform_check.h"
 #include "app/qt/qt_controls.h"
 #include "app/qt/startup_probe.h"
 #include "app/qt/toolkit_arguments.h"
@@ -134,12 +135,18 @@ int main(int argc, char** argv) {
     // Everything that needs no window is answered before the toolkit starts, so it works with
     // no display at all.
     if (auto status = answerCommandLine(options, std::cout, std::cerr)) return *status;
+    const bool windowed = !options.headless && !options.track && options.answer == ProgramAnswer::None;
+    if (windowed) {
+        if (const std::string problem = toolkitPlatformProblem(options.rest); !problem.empty()) {
+            std::cerr << "qingsun: " << problem << '\n';
+            return 2;
+        }
+    }
     ConfigLoad load = loadProgramConfig(options.configFile, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     ToolkitArguments toolkit(argv[0], options.rest);
     if (!load.config) {
         std::cerr << "qingsun: " << load.error << '\n';
-        if (!options.headless && !options.track && options.answer == ProgramAnswer::None)
-            showConfigurationError(toolkit, load.error);
+        if (windowed) showConfigurationError(toolkit, load.error);
         return 2;
     }
     if (options.answer == ProgramAnswer::PrintConfig) {
