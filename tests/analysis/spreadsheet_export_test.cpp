@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <sstream>
 
 #include <sys/stat.h>
 
@@ -138,6 +139,43 @@ TEST_F(SpreadsheetExportTest, WithADesktopOpenerTheWorkbookIsOpenedAndOnlyTheHin
     exportList();
     EXPECT_THAT(ui.opened(), ElementsAre(fileUrl(workbook().string())));
     EXPECT_THAT(ui.messages(), ElementsAre(kHint));
+}
+
+// Titles are other sellers' text: each pastes as one row of its own cells, and none as a formula.
+TEST_F(SpreadsheetExportTest, TheClipboardTextKeepsEveryTitleInItsCellAndRunsNoFormula) {
+    const struct {
+        std::string title;
+        std::string cell;
+    } cases[] = {
+        {"连衣裙\t夏季新款", "连衣裙 夏季新款"},
+        {"连衣裙\n夏季\r\n新款", "连衣裙 夏季  新款"},
+        {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+        {"+1+cmd", "'+1+cmd"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(1)", "'@SUM(1)"},
+        {"-12.50", "-12.50"},  // a plain number stays one
+        {"a=b", "a=b"},
+    };
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& one : cases) {
+        rows.push_back(rankingRow(static_cast<int>(rows.size()) + 1));
+        rows.back()[1] = one.title;
+    }
+    ui.fillList("超级列表框_排名", rows);
+    exportList();
+    std::vector<std::string> lines;
+    std::istringstream text(ui.controls.clipboardText());
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), std::size(cases) + 1) << "one line per row";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].title);
+        std::vector<std::string> cells;
+        std::istringstream line(lines[i + 1]);
+        for (std::string cell; std::getline(line, cell, '\t');) cells.push_back(cell);
+        ASSERT_EQ(cells.size(), 10u);
+        EXPECT_EQ(cells[1], cases[i].cell);
+        EXPECT_EQ(cells[8], rows[i][8]) << "the columns after the title stay in place";
+    }
 }
 
 // The name is taken by something that is no file: it is neither written into nor replaced.
