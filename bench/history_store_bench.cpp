@@ -3,7 +3,9 @@
 // that reads the same rows in the same run.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -83,6 +85,21 @@ void TrackList(benchmark::State& state) {
     }
 }
 
+// The first list after anything wrote to the file: every page is read once more to find damage.
+// Later lists of an unchanged file (TrackList) skip that.
+void TrackListAfterAChange(benchmark::State& state) {
+    const std::string& file = historyFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ::utimensat(AT_FDCWD, file.c_str(), nullptr, 0);
+        state.ResumeTiming();
+        auto store = HistoryStore::open(file).store;
+        auto listed = store->listTracked();
+        const SheetTable table = trackedTable(listed.value);
+        benchmark::DoNotOptimize(formatTable(table.titles, table.rows, TableFormat::Tsv));
+    }
+}
+
 // The same rows straight from sqlite3: per tracked item its latest and its best check.
 void BareListQuery(benchmark::State& state) {
     const std::string& file = historyFile();
@@ -125,6 +142,7 @@ void BareHistoryQuery(benchmark::State& state) {
 }
 
 BENCHMARK(TrackList)->Unit(benchmark::kMillisecond);
+BENCHMARK(TrackListAfterAChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareListQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(ItemHistory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareHistoryQuery)->Unit(benchmark::kMillisecond);

@@ -176,8 +176,11 @@ private:
         std::string text = *value;
         if (key.kind == ConfigValueKind::Host) {
             if (const std::string problem = hostProblem(text); !problem.empty()) return fail(line, key.dotted(), problem);
-        } else if (key.kind == ConfigValueKind::Path && !text.empty() && std::filesystem::path(text).is_relative()) {
-            text = (baseFolder_ / text).lexically_normal().string();
+        } else if (const bool folder = key.kind == ConfigValueKind::FolderPath;
+                   (folder || key.kind == ConfigValueKind::FilePath) && !text.empty()) {
+            if (std::filesystem::path(text).is_relative()) text = (baseFolder_ / text).lexically_normal().string();
+            if (const std::string problem = namedPathProblem(text, folder); !problem.empty())
+                return fail(line, key.dotted(), problem);
         }
         key.text(config_) = std::move(text);
     }

@@ -30,6 +30,16 @@ std::string tooLarge() { return "is 1 MiB or larger; a configuration file must b
 
 }  // namespace
 
+std::string namedPathProblem(const std::filesystem::path& path, bool folder) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return {};
+    if (folder) {
+        if (S_ISDIR(info.st_mode)) return {};
+        return std::string("is ") + (S_ISREG(info.st_mode) ? "a file" : notRegularKind(info.st_mode)) + ", not a folder";
+    }
+    return S_ISREG(info.st_mode) ? std::string() : std::string("is ") + notRegularKind(info.st_mode) + ", not a file";
+}
+
 ConfigFileText readConfigFileText(const std::filesystem::path& file) {
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) return failure(file, std::string("cannot be read: ") + std::strerror(errno));

@@ -21,4 +21,8 @@ struct ConfigFileText {
 // after the check is refused too.
 ConfigFileText readConfigFileText(const std::filesystem::path& file);
 
+// For a file or folder the configuration names: "" when nothing is there yet or it is of the
+// kind wanted, else what it is ("is a fifo, not a file"). Looked at without being opened.
+std::string namedPathProblem(const std::filesystem::path& path, bool folder);
+
 }  // namespace qingsun

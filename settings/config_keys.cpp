@@ -15,7 +15,7 @@ constexpr ConfigKey kKeys[] = {
     {"hosts", "reputation", Kind::Host, [](Config& c) -> std::string& { return c.hosts.reputation; }},
     {"hosts", "maker", Kind::Host, [](Config& c) -> std::string& { return c.hosts.maker; }},
     {"hosts", "ip_lookup", Kind::Host, [](Config& c) -> std::string& { return c.hosts.ipLookup; }},
-    {"tls", "ca_file", Kind::Path, [](Config& c) -> std::string& { return c.tls.caFile; }},
+    {"tls", "ca_file", Kind::FilePath, [](Config& c) -> std::string& { return c.tls.caFile; }},
     {"tls", "lenient_hosts", Kind::HostPortList, nullptr, nullptr, 0, 0,
      [](Config& c) -> std::vector<std::string>& { return c.tls.lenientHosts; }},
     {"review", "token", Kind::Secret, [](Config& c) -> std::string& { return c.review.token; }},
@@ -29,8 +29,8 @@ constexpr ConfigKey kKeys[] = {
     {"database", "video_name", Kind::Text, [](Config& c) -> std::string& { return c.database.videoName; }},
     {"database", "connect_timeout_s", Kind::Number, nullptr,
      [](Config& c) -> int& { return c.database.connectTimeoutSeconds; }, 1, 3600},
-    {"output", "dir", Kind::Path, [](Config& c) -> std::string& { return c.output.dir; }},
-    {"history", "path", Kind::Path, [](Config& c) -> std::string& { return c.history.path; }},
+    {"output", "dir", Kind::FolderPath, [](Config& c) -> std::string& { return c.output.dir; }},
+    {"history", "path", Kind::FilePath, [](Config& c) -> std::string& { return c.history.path; }},
     {"history", "pause_s", Kind::Number, nullptr, [](Config& c) -> int& { return c.history.pauseSeconds; }, 0, 3600},
 };
 

@@ -13,7 +13,10 @@ enum class ConfigValueKind {
     Host,    // a name or address with an optional ":port"
     Text,    // any text
     Secret,  // a text that is never shown back (passwords, the review token)
-    Path,    // a file or folder; relative paths are taken from the configuration file's folder
+    // A file or a folder; a relative one is taken from the configuration file's folder, and one
+    // that exists must be of its kind (a fifo named as a certificate file would block the start).
+    FilePath,
+    FolderPath,
     Number,  // a whole number within [low, high]
     HostPortList,  // an array of "host:port" texts
 };

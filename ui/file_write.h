@@ -19,7 +19,8 @@ struct FileWrite {
 using FileFiller = std::function<std::string(const std::string& temporaryPath)>;
 
 // Creates or replaces the file so that it appears whole or not at all: the content goes to a
-// temporary file beside it that is renamed over the target. A worker that has been told to
+// temporary file beside it that is flushed to the disk and renamed over the target. A target
+// that exists but is no regular file (a fifo, a device) is refused, never replaced. A worker that has been told to
 // stop writes nothing: WorkerStopped is thrown and no temporary file is left behind.
 FileWrite writeFileAtomically(std::string_view path, const FileFiller& fill);
 FileWrite writeFileAtomically(std::string_view path, std::string_view bytes);

@@ -16,8 +16,9 @@ struct SheetTable {
 SheetTable readSheetTable(Controls& controls, ControlRef list);
 
 // The table as one text that pastes into any spreadsheet: a line for the titles, then one per
-// row; a tab after every cell but the last of a line, which gets a line feed. Cells are written
-// unchanged, without quoting.
+// row; a tab after every cell but the last of a line, which gets a line feed. A tab or line
+// break inside a cell becomes a space, and a cell that starts like a formula (=, +, -, @) and is
+// no plain number gets a leading apostrophe, so that each cell pastes as the text it is.
 std::string sheetText(const SheetTable& table);
 
 }  // namespace qingsun

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ostream>
+#include <utility>
 
 #include "app/events.h"
 #include "app/headless/actions.h"
@@ -70,10 +71,11 @@ int HeadlessDriver::run(const std::vector<std::string>& actions) {
                 if (i + 1 >= actions.size()) throw Failure{action + " needs an argument"};
                 argument = actions[++i];
             }
-            perform(action, argument);
+            if (!stoppedBy() || action == "--dump" || action == "--clipboard") perform(action, argument);
             out_.flush();
             if (auto code = controls_.exitRequested()) return *code;
         }
+        if (const int signal = stoppedBy()) return 128 + signal;
     } catch (const Failure& failure) {
         out_.flush();
         err_ << "qingsun: " << failure.message << '\n';
@@ -93,6 +95,8 @@ const ControlEntry& HeadlessDriver::control(std::string_view name, std::initiali
 
 void HeadlessDriver::raise(std::string_view source, EventKind event, std::string_view menu) {
     controls_.clearStop();
+    // A signal that came just before the handler starts still stops it.
+    if (stoppedBy()) controls_.requestStop();
     dispatchEvent(context_, current_, source, event, menu);
 }
 
@@ -154,7 +158,13 @@ void HeadlessDriver::perform(const std::string& action, const std::string& argum
             current_ = *window;
         }
     } else if (action == "--wait") {
-        if (!controls_.waitForWorkers(std::chrono::minutes(30))) throw Failure{"workers did not end"};
+        // Looked at in short steps, so that a signal also stops the workers.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(30);
+        bool stopped = false;
+        while (!controls_.waitForWorkers(std::chrono::milliseconds(200))) {
+            if (stoppedBy() && !std::exchange(stopped, true)) controls_.stopAllWorkers();
+            if (std::chrono::steady_clock::now() > deadline) throw Failure{"workers did not end"};
+        }
     } else if (action == "--clipboard") {
         // A picture is told by its size, as a picture box is dumped.
         const Bytes picture = controls_.clipboardPicture();

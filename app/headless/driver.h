@@ -6,6 +6,7 @@
 
 #include "ui/context.h"
 #include "app/events.h"
+#include "app/headless/stop_signals.h"
 #include "ui/memory_controls.h"
 
 namespace qingsun {
@@ -19,6 +20,9 @@ public:
     HeadlessDriver(InMemoryControls& controls, AppContext& context, std::ostream& out, std::ostream& err);
 
     int run(const std::vector<std::string>& actions);
+    // After SIGINT or SIGTERM only the actions that print run (the rows read so far are shown),
+    // and the run ends with 128 + the signal's number.
+    void setStopSignals(const StopSignals& stops) { signals_ = &stops; }
 
 private:
     struct Failure {
@@ -30,11 +34,14 @@ private:
     void dump(const std::string& argument);
     void raise(std::string_view source, EventKind event, std::string_view menu = {});
 
+    int stoppedBy() const { return signals_ ? signals_->received() : 0; }
+
     InMemoryControls& controls_;
     AppContext& context_;
     std::ostream& out_;
     std::ostream& err_;
     WindowId current_ = WindowId::Main;
+    const StopSignals* signals_ = nullptr;
 };
 
 }  // namespace qingsun

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -13,12 +14,14 @@
 #include "app/command_line_answers.h"
 #include "app/events.h"
 #include "app/headless/driver.h"
+#include "app/headless/stop_signals.h"
 #include "app/program.h"
 #include "app/program_options.h"
 #include "app/qt/app_font.h"
 #include "app/qt/browser_module_entry.h"
 #include "app/qt/first_paint.h"
 #include "app/qt/main_window_start.h"
+#include "app/qt/platform_check.h"
 #include "app/qt/qt_controls.h"
 #include "app/qt/startup_probe.h"
 #include "app/qt/toolkit_arguments.h"
@@ -51,6 +54,12 @@ std::optional<PictureSize> probePicture(const Bytes& bytes) {
 OutputPlace outputPlace(const Config& config) { return {config.output.dir, runningProgramFolder()}; }
 
 int runHeadless(const ProgramOptions& options, Config config, RequestEnvironment network) {
+    // Declared before the program, so that its threads start with the signals blocked; its stop
+    // reaches the controls through this pointer, set once they exist.
+    std::atomic<InMemoryControls*> stopTarget{nullptr};
+    const StopSignals stopSignals([&stopTarget] {
+        if (InMemoryControls* controls = stopTarget.load()) controls->requestStop();
+    });
     InMemoryControls::Sinks sinks{
         [](std::string_view title, std::string_view text, MessageIcon) {
             std::cerr << oneLine(title) << '\t' << oneLine(text) << std::endl;
@@ -59,12 +68,16 @@ int runHeadless(const ProgramOptions& options, Config config, RequestEnvironment
         true};
     const OutputPlace output = outputPlace(config);
     Program<InMemoryControls> program(std::move(config), std::move(network), output, sinks, probePicture);
+    stopTarget = &program.controls();
     // The same engine as the windows, offscreen, started by the first lookup that needs a page.
     program.controls().setBrowserEngine(startHeadlessBrowserEngine);
     dispatchEvent(program.context(), WindowId::Main, "", EventKind::Created);
     if (auto code = program.controls().exitRequested()) return *code;
     HeadlessDriver driver(program.controls(), program.context(), std::cout, std::cerr);
-    return driver.run(options.rest);
+    driver.setStopSignals(stopSignals);
+    const int status = driver.run(options.rest);
+    stopTarget = nullptr;
+    return status;
 }
 
 // A program started from the desktop has nobody reading its standard error.
@@ -116,15 +129,24 @@ int main(int argc, char** argv) {
     using namespace qingsun;
     const auto start = std::chrono::steady_clock::now();
     const ProgramOptions options = parseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
+    // Before the configuration is read: the libraries that reads start threads of their own, and
+    // a signal must reach none of them but the headless run's watcher.
+    if (options.headless) blockStopSignals();
     // Everything that needs no window is answered before the toolkit starts, so it works with
     // no display at all.
     if (auto status = answerCommandLine(options, std::cout, std::cerr)) return *status;
+    const bool windowed = !options.headless && !options.track && options.answer == ProgramAnswer::None;
+    if (windowed) {
+        if (const std::string problem = toolkitPlatformProblem(options.rest); !problem.empty()) {
+            std::cerr << "qingsun: " << problem << '\n';
+            return 2;
+        }
+    }
     ConfigLoad load = loadProgramConfig(options.configFile, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     ToolkitArguments toolkit(argv[0], options.rest);
     if (!load.config) {
         std::cerr << "qingsun: " << load.error << '\n';
-        if (!options.headless && !options.track && options.answer == ProgramAnswer::None)
-            showConfigurationError(toolkit, load.error);
+        if (windowed) showConfigurationError(toolkit, load.error);
         return 2;
     }
     if (options.answer == ProgramAnswer::PrintConfig) {

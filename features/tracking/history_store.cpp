@@ -1,8 +1,12 @@
 #include "features/tracking/history_store.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <span>
 #include <string_view>
@@ -98,7 +102,35 @@ private:
 };
 
 std::string problem(sqlite3* db, const std::string& path, std::string_view doing) {
-    return path + "：" + std::string(doing) + "失败（" + sqlite3_errmsg(db) + "）";
+    return path + "：" + std::string(doing) + "失败（" + historyFaultText(db) + "）";
+}
+
+std::string damaged(sqlite3* db, const std::string& path, const std::string& fault) {
+    if (fault.empty() && !historyLooksDamaged(db)) return path + "：无法读取排名记录文件（" + historyFaultText(db) + "）";
+    return path + "：不是排名记录文件，或文件已损坏（" + (fault.empty() ? sqlite3_errmsg(db) : fault) +
+           "）。文件保持原样，未作改动。";
+}
+
+bool onReadOnlyMedium(const std::string& path) {
+    struct statvfs medium {};
+    return ::statvfs(path.c_str(), &medium) == 0 && (medium.f_flag & ST_RDONLY) != 0;
+}
+
+// A read-only connection by URI, so that reading never needs to write; on a read-only medium
+// nobody can change the file under us, which lets SQLite read it without its shared-memory file.
+std::string readOnlyUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[static_cast<unsigned char>(c) >> 4];
+            uri += kHex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + (onReadOnlyMedium(path) ? "?mode=ro&immutable=1" : "?mode=ro");
 }
 
 bool execute(sqlite3* db, std::string_view sql) {
@@ -150,9 +182,18 @@ std::string migrate(sqlite3* db, const std::string& path, int target) {
 
 }  // namespace
 
-HistoryStore::HistoryStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+HistoryStore::HistoryStore(sqlite3* db, std::string path, bool readOnly)
+    : db_(db), path_(std::move(path)), readOnly_(readOnly), integrity_(path_) {}
 
-HistoryStore::~HistoryStore() { sqlite3_close_v2(db_); }
+HistoryStore::~HistoryStore() {
+    sqlite3_close_v2(db_);
+    if (wrote_) integrity_.noteWholeAfterOwnWrites();
+}
+
+std::string HistoryStore::refuseWrite(std::string_view doing) const {
+    if (!readOnly_) return {};
+    return path_ + "：" + std::string(doing) + "失败（文件或其所在的介质是只读的，排名记录只能查看）";
+}
 
 HistoryStore::Opened HistoryStore::open(const std::string& path) { return openUpTo(path, kHistorySchemaVersion); }
 
@@ -168,29 +209,46 @@ HistoryStore::Opened HistoryStore::openUpTo(const std::string& path, int target)
         return {nullptr, path + "：不是普通文件，排名记录无法使用"};
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
 
+    // A file that exists but may not be written is still read: listing and history need no writes.
+    const bool exists = std::filesystem::exists(file, error);
+    const bool readOnly = exists && ::access(path.c_str(), W_OK) != 0;
+    if (const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
+        !exists && ::access(folder.c_str(), W_OK) != 0) {
+        const bool medium = errno == EROFS;
+        return {nullptr, path + "：无法新建排名记录文件（" + (medium ? "所在的介质是只读的" : std::string("文件夹不可写：") + std::strerror(errno)) + "）"};
+    }
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        std::string message = path + "：无法打开排名记录文件（" + (db ? sqlite3_errmsg(db) : "out of memory") + "）";
+    const int common = SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_FULLMUTEX;
+    const int opened = readOnly ? sqlite3_open_v2(readOnlyUri(path).c_str(), &db, common | SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                                : sqlite3_open_v2(path.c_str(), &db, common | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (opened != SQLITE_OK) {
+        std::string message = path + "：无法打开排名记录文件（" + (db ? historyFaultText(db) : "out of memory") + "）";
         sqlite3_close_v2(db);
         return {nullptr, message};
     }
-    std::unique_ptr<HistoryStore> store(new HistoryStore(db, path));
+    std::unique_ptr<HistoryStore> store(new HistoryStore(db, path, readOnly));
     sqlite3_busy_timeout(db, kBusyWaitMs);
     sqlite3_extended_result_codes(db, 1);
 
-    // Everything is read before anything is written: a file that is not ours stays byte for byte.
+    // Everything is read before anything is written: a file that is not ours, or is damaged
+    // anywhere, stays byte for byte.
     const std::optional<long long> application = singleNumber(db, "PRAGMA application_id");
     const std::optional<long long> version = singleNumber(db, "PRAGMA user_version");
     const std::optional<long long> objects = singleNumber(db, "SELECT count(*) FROM sqlite_master");
-    if (!application || !version || !objects)
-        return {nullptr, path + "：不是排名记录文件，或文件已损坏（" + sqlite3_errmsg(db) + "）。文件保持原样，未作改动。"};
+    if (!application || !version || !objects) return {nullptr, damaged(db, path, {})};
     const bool fresh = *application == 0 && *version == 0 && *objects == 0;
     if (!fresh && *application != kApplicationId)
         return {nullptr, path + "：不是排名记录文件。文件保持原样，未作改动；请在配置中用 history.path 另选位置。"};
     if (*version > kHistorySchemaVersion)
         return {nullptr, path + "：排名记录由更新的版本写入（格式 " + std::to_string(*version) + "），本程序无法使用。"};
+    // A page damaged past the first few is only found by reading them all.
+    if (std::string fault = store->integrity_.check(db); !fault.empty()) return {nullptr, damaged(db, path, fault)};
 
+    if (readOnly) {
+        if (*version < target)
+            return {nullptr, path + "：排名记录文件是只读的，而它的格式（" + std::to_string(*version) + "）须先升级才能使用。"};
+        return {std::move(store), {}};
+    }
     if (Statement wal(db, "PRAGMA journal_mode = WAL"); wal.step() != SQLITE_ROW)
         return {nullptr, problem(db, path, "打开记录文件")};
     // Each check is one row; losing the last few to a power cut is better than a slow window.
@@ -198,6 +256,7 @@ HistoryStore::Opened HistoryStore::openUpTo(const std::string& path, int target)
     // Only an older (or new) file takes the write lock to be brought up to date.
     if (*version < target) {
         if (std::string failed = migrate(db, path, target); !failed.empty()) return {nullptr, failed};
+        store->wrote_ = true;
     }
     return {std::move(store), {}};
 }
@@ -205,19 +264,23 @@ HistoryStore::Opened HistoryStore::openUpTo(const std::string& path, int target)
 int HistoryStore::schemaVersion() { return static_cast<int>(singleNumber(db_, "PRAGMA user_version").value_or(-1)); }
 
 HistoryAnswer<bool> HistoryStore::addTracked(const RankQuery& query, long long now) {
+    if (std::string refused = refuseWrite("添加跟踪"); !refused.empty()) return {false, refused};
     Statement insert(db_, "INSERT OR IGNORE INTO tracked (keyword, item_id, kind, added_at) VALUES (?, ?, ?, ?)");
     insert.bind(1, query.keyword).bind(2, query.itemId).bind(3, rankKindName(query.kind)).bind(4, now);
     if (insert.step() != SQLITE_DONE) return {false, problem(db_, path_, "添加跟踪")};
+    wrote_ = true;
     return {sqlite3_changes(db_) > 0, {}};
 }
 
 HistoryAnswer<int> HistoryStore::removeTracked(const std::string& keyword, const std::string& itemId,
                                                std::optional<RankKind> kind) {
+    if (std::string refused = refuseWrite("取消跟踪"); !refused.empty()) return {0, refused};
     Statement remove(db_, kind ? "DELETE FROM tracked WHERE keyword = ? AND item_id = ? AND kind = ?"
                                : "DELETE FROM tracked WHERE keyword = ? AND item_id = ?");
     remove.bind(1, keyword).bind(2, itemId);
     if (kind) remove.bind(3, rankKindName(*kind));
     if (remove.step() != SQLITE_DONE) return {0, problem(db_, path_, "取消跟踪")};
+    wrote_ = true;
     return {sqlite3_changes(db_), {}};
 }
 
@@ -250,6 +313,7 @@ HistoryAnswer<std::vector<TrackedSummary>> HistoryStore::listTracked() {
 }
 
 HistoryAnswer<bool> HistoryStore::record(const RankCheck& check) {
+    if (std::string refused = refuseWrite("保存排名记录"); !refused.empty()) return {false, refused};
     Statement insert(db_, "INSERT INTO checks (" + std::string(kCheckColumns) + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, check.checkedAt).bind(2, check.query.keyword).bind(3, check.query.itemId);
     insert.bind(4, rankKindName(check.query.kind)).bind(5, check.pagesSearched).bind(6, rankStatusName(check.status));
@@ -259,6 +323,7 @@ HistoryAnswer<bool> HistoryStore::record(const RankCheck& check) {
     else insert.bindNull(9);
     insert.bind(11, static_cast<long long>(check.pagesMissing));
     if (insert.step() != SQLITE_DONE) return {false, problem(db_, path_, "保存排名记录")};
+    wrote_ = true;
     return {true, {}};
 }
 

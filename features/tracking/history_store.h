@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "features/tracking/history_check.h"
 #include "ui/rank_check.h"
 
 struct sqlite3;
@@ -32,6 +33,8 @@ struct HistoryAnswer {
 // The history of rank checks in one SQLite file. Several connections (the window, a scheduled
 // run) may write at once: the file is in WAL mode and a writer waits for a busy lock. A file that
 // is not a history store, or a damaged one, is never written to: opening it fails and says so.
+// A file this program may not write (a read-only medium, no write permission) is opened for
+// reading only, and every write answers that it is read-only.
 class HistoryStore {
 public:
     struct Opened {
@@ -56,13 +59,19 @@ public:
     // Every check of the item, oldest first; only those of one keyword when it is given.
     HistoryAnswer<std::vector<RankCheck>> history(const std::string& itemId, const std::optional<std::string>& keyword);
     int schemaVersion();
+    bool readOnly() const { return readOnly_; }
 
 private:
-    HistoryStore(sqlite3* db, std::string path);
+    HistoryStore(sqlite3* db, std::string path, bool readOnly);
     static Opened openUpTo(const std::string& path, int version);
+    // Empty when a write may go ahead, otherwise why it may not.
+    std::string refuseWrite(std::string_view doing) const;
 
     sqlite3* db_;
     std::string path_;
+    bool readOnly_;
+    bool wrote_ = false;
+    HistoryIntegrity integrity_;
 };
 
 }  // namespace qingsun

@@ -21,6 +21,8 @@ TrackedRun runTrackedChecks(AppContext& context, int pauseSeconds,
     {
         HistoryStore::Opened opened = HistoryStore::open(historyFilePath(context.config));
         if (!opened.store) return {0, 0, opened.error};
+        // Checks that could not be kept would only cost the marketplace's patience.
+        if (opened.store->readOnly()) return {0, 0, historyFilePath(context.config) + "：排名记录文件是只读的，检查结果无法保存，未作检查。"};
         auto listed = opened.store->listTracked();
         if (!listed) return {0, 0, listed.error};
         for (const TrackedSummary& item : listed.value) queries.push_back(item.query);

@@ -7,7 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <sstream>
+
+#include <sys/stat.h>
 
 #include "ui/desktop_open.h"
 #include "ui/sheet_table.h"
@@ -137,20 +141,77 @@ TEST_F(SpreadsheetExportTest, WithADesktopOpenerTheWorkbookIsOpenedAndOnlyTheHin
     EXPECT_THAT(ui.messages(), ElementsAre(kHint));
 }
 
-TEST_F(SpreadsheetExportTest, AWorkbookThatCannotBeWrittenIsNotOpenedButTheClipboardIsFilled) {
-    ui.controls.setCanOpenFiles(true);
-    fs::create_directory(workbook());  // the name is taken by a folder
-    ui.fillList("超级列表框_排名", {rankingRow(1)});
+// Titles are other sellers' text: each pastes as one row of its own cells, and none as a formula.
+TEST_F(SpreadsheetExportTest, TheClipboardTextKeepsEveryTitleInItsCellAndRunsNoFormula) {
+    const struct {
+        std::string title;
+        std::string cell;
+    } cases[] = {
+        {"连衣裙\t夏季新款", "连衣裙 夏季新款"},
+        {"连衣裙\n夏季\r\n新款", "连衣裙 夏季  新款"},
+        {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+        {"+1+cmd", "'+1+cmd"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(1)", "'@SUM(1)"},
+        {"-12.50", "-12.50"},  // a plain number stays one
+        {"a=b", "a=b"},
+    };
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& one : cases) {
+        rows.push_back(rankingRow(static_cast<int>(rows.size()) + 1));
+        rows.back()[1] = one.title;
+    }
+    ui.fillList("超级列表框_排名", rows);
     exportList();
-    ASSERT_EQ(ui.messages().size(), 2u);
-    EXPECT_EQ(ui.messages()[0].title, "运行错误");
-    EXPECT_EQ(ui.messages()[0].icon, MessageIcon::Error);
-    EXPECT_THAT(ui.messages()[0].text, ::testing::StartsWith("导出文件没能写入：" + workbook().string() + ": "))
-        << "the reason, naming the file";
-    EXPECT_EQ(ui.messages()[1], kHint);
-    EXPECT_THAT(ui.opened(), IsEmpty());
-    EXPECT_THAT(ui.controls.clipboardText(), ::testing::EndsWith("600000000101\t浙江 杭州\n"));
-    EXPECT_EQ(filesInFolder(), 1u) << "the failed attempt leaves nothing behind";
+    std::vector<std::string> lines;
+    std::istringstream text(ui.controls.clipboardText());
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), std::size(cases) + 1) << "one line per row";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].title);
+        std::vector<std::string> cells;
+        std::istringstream line(lines[i + 1]);
+        for (std::string cell; std::getline(line, cell, '\t');) cells.push_back(cell);
+        ASSERT_EQ(cells.size(), 10u);
+        EXPECT_EQ(cells[1], cases[i].cell);
+        EXPECT_EQ(cells[8], rows[i][8]) << "the columns after the title stay in place";
+    }
+}
+
+// The name is taken by something that is no file: it is neither written into nor replaced.
+TEST_F(SpreadsheetExportTest, AWorkbookThatCannotBeWrittenIsNotOpenedButTheClipboardIsFilled) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> take;
+        fs::file_type stays;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& name) { fs::create_directory(name); }, fs::file_type::directory},
+        {"a fifo", [](const fs::path& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0); }, fs::file_type::fifo},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        FeatureContext fresh;
+        const fs::path folder = fresh.controls.programDirectory();
+        const fs::path target = folder / "导出数据.xlsx";
+        fresh.controls.setCanOpenFiles(true);
+        one.take(target);
+        fresh.fillList("超级列表框_排名", {rankingRow(1)});
+        ASSERT_TRUE(fresh.chooseMenuItem("手机综合查询", "导出全部信息"));
+        const auto messages = fresh.messages();
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0].title, "运行错误");
+        EXPECT_EQ(messages[0].icon, MessageIcon::Error);
+        EXPECT_THAT(messages[0].text, ::testing::StartsWith("导出文件没能写入：" + target.string() + ": "))
+            << "the reason, naming the file";
+        EXPECT_THAT(messages[0].text, ::testing::HasSubstr("不是普通文件"));
+        EXPECT_EQ(messages[1], kHint);
+        EXPECT_THAT(fresh.opened(), IsEmpty());
+        EXPECT_THAT(fresh.controls.clipboardText(), ::testing::EndsWith("600000000101\t浙江 杭州\n"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+            << "the failed attempt leaves nothing behind";
+        EXPECT_EQ(fs::symlink_status(target).type(), one.stays);
+    }
 }
 
 // A configured output folder that does not exist yet is made, and the workbook lands there;

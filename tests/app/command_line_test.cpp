@@ -69,15 +69,27 @@ TEST(CommandLine, HelpListsEveryOption) {
         EXPECT_THAT(run.out, HasSubstr(option));
 }
 
-// A toolkit option and its value reach QApplication: an unknown platform is Qt's own failure,
-// which names it, not a refusal of the command line.
-TEST(CommandLine, ToolkitOptionsReachTheToolkit) {
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {"-platform", "nosuchplatform"}, {"--style", "fusion", "--platform", "nosuchplatform"}}) {
-        const ProgramRun run = runProgram(arguments, noDisplay());
-        EXPECT_NE(run.exitCode, 0);
-        EXPECT_NE(run.exitCode, 2) << run.err;
-        EXPECT_THAT(run.err, HasSubstr("\"nosuchplatform\"")) << arguments[0];
+// The platform the toolkit is told to use is looked up before it starts (the toolkit itself
+// would abort): one it has no plugin for, however it is named, is refused with status 2.
+TEST(CommandLine, AnUnknownToolkitPlatformIsRefusedBeforeTheToolkitStarts) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        std::string says;
+    } cases[] = {
+        {{"-platform", "nosuchplatform"}, {}, "-platform names no platform the toolkit has: \"nosuchplatform\""},
+        {{"--style", "fusion", "--platform", "nosuchplatform"}, {}, "\"nosuchplatform\""},
+        {{"-platform", ""}, {}, "-platform names no platform the toolkit has: \"\""},
+        {{}, {"QT_QPA_PLATFORM=bogus"}, "QT_QPA_PLATFORM names no platform the toolkit has: \"bogus\""},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(::testing::PrintToString(entry.arguments) + ::testing::PrintToString(entry.environment));
+        std::vector<std::string> environment = noDisplay();
+        environment.insert(environment.end(), entry.environment.begin(), entry.environment.end());
+        const ProgramRun run = runProgram(entry.arguments, environment);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_THAT(run.err, HasSubstr(entry.says));
+        EXPECT_THAT(run.err, HasSubstr("offscreen")) << "the platforms there are";
     }
 }
 

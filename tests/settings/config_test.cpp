@@ -172,6 +172,39 @@ TEST(ConfigTest, OnlyARegularFileUnderOneMebibyteIsRead) {
     }
 }
 
+// A file or folder the configuration names is looked at when the file is read, as the file
+// itself is: a fifo as the certificate file would otherwise block every start.
+TEST(ConfigTest, FilesAndFoldersItNamesMustBeOfTheirKind) {
+    const std::string folder = makeTemporaryFolder("named-files");
+    const std::string fifo = folder + "/ca.pem";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string file = folder + "/plain";
+    std::ofstream(file) << "x";
+    const struct {
+        std::string text;
+        std::string error;  // empty: the file loads
+    } cases[] = {
+        {"[tls]\nca_file = \"" + fifo + "\"\n", ":2: key 'tls.ca_file'.*is a fifo, not a file"},
+        {"[tls]\nca_file = \"/dev/zero\"\n", ":2: key 'tls.ca_file'.*is a device, not a file"},
+        {"[history]\npath = \"" + folder + "\"\n", ":2: key 'history.path'.*is a folder, not a file"},
+        {"[output]\ndir = \"" + file + "\"\n", ":2: key 'output.dir'.*is a file, not a folder"},
+        {"[output]\ndir = \"" + fifo + "\"\n", ":2: key 'output.dir'.*is a fifo, not a folder"},
+        // Not there yet is no fault here: the output folder is made, a missing certificate file named later.
+        {"[tls]\nca_file = \"" + folder + "/none.pem\"\n[output]\ndir = \"" + folder + "/new\"\n", ""},
+        {"[tls]\nca_file = \"" + file + "\"\n[output]\ndir = \"" + folder + "\"\n", ""},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.text);
+        const ConfigLoad load = parse(entry.text);
+        if (entry.error.empty()) {
+            EXPECT_TRUE(load.config) << load.error;
+        } else {
+            EXPECT_FALSE(load.config);
+            EXPECT_THAT(load.error, ::testing::ContainsRegex(entry.error));
+        }
+    }
+}
+
 TEST(ConfigTest, TheShippedProfilesLoad) {
     const ConfigLoad sandbox = loadConfigFile(QINGSUN_SOURCE_DIR "/config/sandbox.toml");
     ASSERT_TRUE(sandbox.config) << sandbox.error;

@@ -1,10 +1,15 @@
 // The history file on its own: what a check keeps, the best-ever rank, two writers at once, files
-// that are not ours, files of earlier releases brought up to date, and a rank after a missing page.
+// that are not ours or are damaged, files of earlier releases brought up to date, a rank after a
+// missing page, and a history on a read-only medium or a full disk.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,6 +38,26 @@ RankCheck check(long long at, RankStatus status, int rank = 0, std::string reaso
     }
     made.reason = std::move(reason);
     return made;
+}
+
+// A history of enough checks to fill 30 pages, opened (and found whole) once, then one page
+// overwritten by something else. `beforeDamage` runs just before the bytes change.
+void damagePage(const std::string& file, int page, const std::function<void()>& beforeDamage = {}) {
+    {
+        auto store = HistoryStore::open(file).store;
+        ASSERT_TRUE(store);
+        for (int i = 0; i < 1500; ++i) {
+            RankCheck one = check(i, RankStatus::Unreachable, 0, "712 服务器未响应!");
+            one.query.itemId = std::to_string(600000000000LL + i);
+            ASSERT_TRUE(store->record(one));
+        }
+    }
+    ASSERT_TRUE(HistoryStore::open(file).store) << "whole before the damage";
+    ASSERT_GT(std::filesystem::file_size(file), 30u * 4096);
+    if (beforeDamage) beforeDamage();
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp(static_cast<std::streamoff>(page - 1) * 4096);
+    out << std::string(4096, '\xA5');
 }
 
 class HistoryStoreTest : public ::testing::Test {
@@ -154,6 +179,19 @@ TEST_F(HistoryStoreTest, FilesThatAreNotAHistoryAreKeptAndReported) {
              out << std::string(bytes.size() - 100, '\xA5');
          },
          "已损坏"},
+        // Only page 21 is overwritten: the header and the schema read fine, the rows do not.
+        {"damaged past its first pages",
+         [&](const std::string& file) { damagePage(file, 21); },
+         "已损坏"},
+        // Put back as the damaging program found it; the change time still tells.
+        {"damaged with its times set back",
+         [&](const std::string& file) {
+             struct stat before {};
+             damagePage(file, 21, [&] { ::stat(file.c_str(), &before); });
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+         },
+         "已损坏"},
         {"newer release",
          [&](const std::string& file) {
              ASSERT_TRUE(HistoryStore::open(file).store);
@@ -265,6 +303,106 @@ TEST_F(HistoryStoreTest, ARankAfterAMissingPageIsKeptWithoutAnOverallRank) {
     EXPECT_EQ(sqlite3_column_int(statement, 0), 3) << "only the ranked check with every page read has a rank";
     sqlite3_finalize(statement);
     sqlite3_close(db);
+}
+
+// A small tmpfs of its own, so the test can make the medium read-only or full. Mounting needs
+// the right to (root here); without it the tests that need one say so and are skipped.
+class OwnMedium {
+public:
+    explicit OwnMedium(const char* size) : folder_(makeTemporaryFolder("medium")) {
+        const std::string options = std::string("size=") + size;
+        if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) == 0) mounted_ = true;
+        else why_ = std::strerror(errno);
+    }
+    ~OwnMedium() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    OwnMedium(const OwnMedium&) = delete;
+    OwnMedium& operator=(const OwnMedium&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+    const std::string& folder() const { return folder_; }
+    bool makeReadOnly() {
+        return ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    std::string folder_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+// Reading needs no writes: the list and one item's history come back, and every write says the
+// file is read-only instead of calling it damaged. Nothing is created beside it either.
+TEST(HistoryStoreMediumTest, AHistoryOnAReadOnlyMediumIsReadAndNotWritten) {
+    OwnMedium medium("4m");
+    if (!medium.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << medium.why();
+    const std::string file = medium.folder() + "/history.sqlite";
+    {
+        auto store = HistoryStore::open(file).store;
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->addTracked({"连衣裙", "600000000205", RankKind::Organic}, 1));
+        ASSERT_TRUE(store->record(check(100, RankStatus::Ranked, 25)));
+    }
+    ASSERT_TRUE(medium.makeReadOnly()) << std::strerror(errno);
+    const std::string before = fileBytes(file);
+    std::vector<std::string> namesBefore;
+    for (const auto& entry : std::filesystem::directory_iterator(medium.folder())) namesBefore.push_back(entry.path().string());
+
+    HistoryStore::Opened opened = HistoryStore::open(file);
+    ASSERT_TRUE(opened.store) << opened.error;
+    EXPECT_TRUE(opened.store->readOnly());
+    const auto listed = opened.store->listTracked();
+    ASSERT_TRUE(listed) << listed.error;
+    ASSERT_EQ(listed.value.size(), 1u);
+    ASSERT_TRUE(listed.value[0].best);
+    EXPECT_EQ(listed.value[0].best->overallRank, 25);
+    EXPECT_EQ(opened.store->history("600000000205", std::nullopt).value.size(), 1u);
+    for (const std::string& refused : {opened.store->addTracked({"手机壳", "1", RankKind::Paid}, 2).error,
+                                       opened.store->record(check(200, RankStatus::NotFound)).error,
+                                       opened.store->removeTracked("连衣裙", "600000000205", std::nullopt).error}) {
+        EXPECT_THAT(refused, HasSubstr("只读"));
+        EXPECT_THAT(refused, ::testing::Not(HasSubstr("损坏")));
+    }
+    opened.store.reset();
+    EXPECT_EQ(fileBytes(file), before);
+    std::vector<std::string> namesAfter;
+    for (const auto& entry : std::filesystem::directory_iterator(medium.folder())) namesAfter.push_back(entry.path().string());
+    EXPECT_EQ(namesAfter, namesBefore);
+
+    // A new history cannot be made there, and the reason is the medium.
+    HistoryStore::Opened fresh = HistoryStore::open(medium.folder() + "/other.sqlite");
+    EXPECT_FALSE(fresh.store);
+    EXPECT_THAT(fresh.error, HasSubstr("只读"));
+}
+
+// A full disk is named as such: when a check is kept, and when a history is made.
+TEST(HistoryStoreMediumTest, AFullDiskIsNamed) {
+    OwnMedium medium("256k");
+    if (!medium.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << medium.why();
+    const std::string file = medium.folder() + "/history.sqlite";
+    auto store = HistoryStore::open(file).store;
+    ASSERT_TRUE(store);
+    {
+        // Fill what is left, a page at a time, until the medium refuses.
+        std::ofstream filler(medium.folder() + "/filler", std::ios::binary);
+        const std::string page(4096, 'x');
+        while (filler.write(page.data(), static_cast<std::streamsize>(page.size())) && filler.flush()) {
+        }
+    }
+    std::string error;
+    for (int i = 0; i < 200 && error.empty(); ++i) {
+        RankCheck one = check(i, RankStatus::Unreachable, 0, std::string(2000, 'r'));
+        error = store->record(one).error;
+    }
+    EXPECT_THAT(error, HasSubstr("磁盘已满"));
+    EXPECT_THAT(error, ::testing::Not(HasSubstr("损坏")));
+    store.reset();
+
+    HistoryStore::Opened fresh = HistoryStore::open(medium.folder() + "/other.sqlite");
+    EXPECT_FALSE(fresh.store);
+    EXPECT_THAT(fresh.error, HasSubstr("磁盘已满"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -258,6 +259,16 @@ TEST_F(TrackingTest, CommandLineExitStatuses) {
         EXPECT_THAT(run.err, HasSubstr(damaged));
     }
     EXPECT_EQ(fileBytes(damaged), "SQLite format 2\nnot really");
+
+    // An output that is no regular file is refused and stays what it was, in every format.
+    const std::string fifo = makeTemporaryFolder("output") + "/o.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    for (const char* format : {"tsv", "xlsx"}) {
+        const ProgramRun run = track({"history", "--item", "1", "--format", format, "--output", fifo});
+        EXPECT_EQ(run.exitCode, 1) << format;
+        EXPECT_THAT(run.err, AllOf(HasSubstr(fifo), HasSubstr("不是普通文件"))) << format;
+        EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo) << format;
+    }
 }
 
 // The daily run writes while the window's rank finder does; neither loses a check.
