@@ -12,6 +12,9 @@ namespace qingsun {
 
 namespace {
 
+constexpr std::chrono::seconds kConnectTimeout(10);
+constexpr std::chrono::seconds kIdleTimeout(30);
+
 // The caller's text with the defaults it lacks and the cookies. The agent is not part of the
 // text: it goes out as a line of its own.
 std::string completedHeaders(std::string text, std::string_view url, std::optional<HttpMethod> method,
@@ -47,6 +50,9 @@ InetResult fetchUrlInet(std::string_view url, const InetOptions& options, const 
     request.followRedirects = !options.noRedirect.value_or(false);
     request.proxy = options.proxy.value_or("");
     request.verifyCertificates = true;
+    request.connectTimeout = kConnectTimeout;
+    request.idleTimeout = kIdleTimeout;
+    request.deadline = options.deadline;
 
     result.headers = completedHeaders(result.headers, url, options.method, cookies);
     bool callerAgent = false;
@@ -65,6 +71,7 @@ InetResult fetchUrlInet(std::string_view url, const InetOptions& options, const 
 
     ExchangeResponse response = exchange(request, environment);
     const bool merge = options.cookies && options.autoMergeCookies.value_or(true);
+    if (response.failure != ExchangeFailure::None) result.error = response.error.empty() ? "no answer" : response.error;
     if (response.failure == ExchangeFailure::Setup) return result;
 
     result.body = std::move(response.body);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ struct InetOptions {
     std::optional<std::string> bodyBytes;  // when not empty, sent instead of body
     std::optional<std::string> proxy;      // "host:port"; default a direct connection
     std::optional<bool> autoMergeCookies;  // default true
+    // The whole exchange; default a minute (see kDefaultDeadline).
+    std::optional<std::chrono::milliseconds> deadline;
 };
 
 struct InetResult {
@@ -29,11 +32,16 @@ struct InetResult {
     std::string headers;          // the caller's header text with the default lines appended
     std::string cookies;          // the caller's cookie text after the call (as fetchUrlObject)
     std::string bodyBytes;        // the bytes sent as the body (none for GET)
+    // Why no whole answer came (the line could not be opened, fell silent, broke off, ran past
+    // its deadline, or the user gave up); empty when it came.
+    std::string error;
 };
 
 // One request built from the address's lower-cased host, its port and its path as written (an
 // address without a scheme is an http:// one; another scheme gives nothing), with an HTTP/1.1
-// request line, certificates checked, and no time-outs of its own.
+// request line and certificates checked. Connecting may take 10 s and the line may fall silent
+// for 30 s: a lookup service that takes the connection and never answers must not hold the
+// window.
 InetResult fetchUrlInet(std::string_view url, const InetOptions& options = {},
                         const RequestEnvironment& environment = {});
 

@@ -17,6 +17,8 @@ namespace qingsun {
 namespace {
 
 constexpr int kDefaultTimeoutMs = 15000;
+constexpr std::chrono::seconds kOwnConnectTimeout(60);
+constexpr std::chrono::seconds kOwnIdleTimeout(30);
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && findText(a, b, 0, LetterCase::Ignore) == 0;
@@ -71,11 +73,16 @@ ObjectResult fetchUrlObject(std::string_view url, const ObjectOptions& options,
     request.followRedirects = !options.noRedirect.value_or(false);
     request.verifyCertificates = !isLenient(*parts, environment);
     const int timeoutSeconds = options.timeoutSeconds.value_or(0);
-    if (timeoutSeconds != -1) {
+    if (timeoutSeconds == -1) {
+        // The request object's own bounds when nobody sets them.
+        request.connectTimeout = kOwnConnectTimeout;
+        request.idleTimeout = kOwnIdleTimeout;
+    } else {
         const std::chrono::milliseconds timeout(timeoutSeconds >= 1 ? timeoutSeconds * 1000LL : kDefaultTimeoutMs);
         request.connectTimeout = timeout;
         request.idleTimeout = timeout;
     }
+    request.deadline = options.deadline;
     request.proxy = options.proxy.value_or("");
     const std::string proxyUser = options.proxyUser.value_or("");
     if (!request.proxy.empty() && !proxyUser.empty() && options.proxyAuthMode.value_or(1) == 1) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,11 +20,13 @@ struct ObjectOptions {
     std::optional<bool> noRedirect;        // default false
     std::optional<std::string> bodyBytes;  // when not empty, sent instead of body
     std::optional<std::string> proxy;      // "host:port"; default none
-    std::optional<int> timeoutSeconds;     // -1 curl's own; below 1 15 s; else n seconds
+    std::optional<int> timeoutSeconds;     // -1 60 s to connect, 30 s silent; below 1 15 s; else n seconds
     std::optional<std::string> proxyUser;  // with proxy and proxyAuthMode 1: Basic at the proxy
     std::optional<std::string> proxyPassword;
     std::optional<int> proxyAuthMode;      // default 1; any other value sends no credentials
     std::optional<bool> autoMergeCookies;  // default true
+    // The whole exchange; default a minute, or longer when the time-outs add up to more.
+    std::optional<std::chrono::milliseconds> deadline;
 };
 
 struct ObjectResult {

@@ -136,6 +136,7 @@ WinHttpResult fetchUrlWinHttp(std::string_view url, const WinHttpOptions& option
     const std::chrono::milliseconds timeout(timeoutSeconds >= 1 ? timeoutSeconds * 1000LL : kDefaultTimeoutMs);
     request.connectTimeout = timeout;
     request.idleTimeout = timeout;
+    request.deadline = options.deadline;
     request.user = options.user.value_or("");
     request.password = options.password.value_or("");
     request.proxy = options.proxy.value_or("");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ struct WinHttpOptions {
     std::optional<std::string> proxyPassword;
     std::optional<int> timeoutSeconds;       // 1 or more: each time-out; default 30 s
     std::optional<bool> autoMergeCookies;    // default true
+    // The whole exchange; default a minute, or longer when the time-outs add up to more.
+    std::optional<std::chrono::milliseconds> deadline;
 };
 
 struct WinHttpResult {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "text/text_helpers.h"
 #include "net/connection_cache.h"
@@ -172,6 +173,244 @@ ExchangeResponse setupFailure(ExchangeSetup step) {
     return response;
 }
 
+// What curl is handed for one exchange; the lists must live until the transfer is over.
+struct Prepared {
+    HeaderList headers{nullptr, curl_slist_free_all};
+    HeaderList proxyHeaders{nullptr, curl_slist_free_all};
+    std::string proxyUrl;
+};
+
+// Sets every option of the exchange on `easy`; the step that failed, if one did.
+std::optional<ExchangeSetup> setOptions(CURL* easy, const ExchangeRequest& request, const RequestEnvironment& environment,
+                                        ConnectionCache* cache, Transfer& transfer, Prepared& prepared) {
+    Setup session(easy);
+    session.option(CURLOPT_NOSIGNAL, 1L);
+    session.option(CURLOPT_HTTP_VERSION,
+                   static_cast<long>(request.http10 ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1));
+    session.option(CURLOPT_PROTOCOLS_STR, "http,https");
+    session.option(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    session.option(CURLOPT_HEADERFUNCTION, onHeader);
+    session.option(CURLOPT_HEADERDATA, &transfer);
+    session.option(CURLOPT_WRITEFUNCTION, onBody);
+    session.option(CURLOPT_WRITEDATA, &transfer);
+    session.option(CURLOPT_NOPROGRESS, 0L);
+    session.option(CURLOPT_XFERINFOFUNCTION, onProgress);
+    session.option(CURLOPT_XFERINFODATA, &transfer);
+    session.option(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    if (cache) session.option(CURLOPT_SHARE, cache->share());
+    // An empty proxy name also keeps curl from taking one from the environment.
+    prepared.proxyUrl = request.proxy.empty() ? std::string() : "http://" + request.proxy;
+    session.option(CURLOPT_PROXY, prepared.proxyUrl.c_str());
+    if (request.verifyCertificates) {
+        session.option(CURLOPT_SSL_VERIFYPEER, 1L);
+        session.option(CURLOPT_SSL_VERIFYHOST, 2L);
+        if (environment.trust) {
+            session.option(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
+            session.option(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+            session.option(CURLOPT_SSL_CTX_FUNCTION, installTrustStore);
+            session.option(CURLOPT_SSL_CTX_DATA, static_cast<const void*>(environment.trust.get()));
+        }
+    } else {
+        session.option(CURLOPT_SSL_VERIFYPEER, 0L);
+        session.option(CURLOPT_SSL_VERIFYHOST, 0L);
+        session.option(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
+        session.option(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+        transfer.uncheckedOrigin = parseRequestUrl(request.url, {.lowerCaseHost = true});
+        if (!transfer.uncheckedOrigin) return ExchangeSetup::Connection;
+        session.option(CURLOPT_PREREQFUNCTION, onBeforeRequest);
+        session.option(CURLOPT_PREREQDATA, &transfer);
+    }
+    if (!session.ok()) return ExchangeSetup::Session;
+
+    Setup connection(easy);
+    connection.option(CURLOPT_URL, request.url.c_str());
+    connection.option(CURLOPT_PATH_AS_IS, 1L);  // the caller's path goes out as written
+    if (!connection.ok()) return ExchangeSetup::Connection;
+
+    Setup verb(easy);
+    const bool hasBody = request.verb == "POST" || (!request.body.empty() && request.verb != "HEAD");
+    if (request.verb == "HEAD") {
+        verb.option(CURLOPT_NOBODY, 1L);
+    } else if (request.verb == "POST") {
+        verb.option(CURLOPT_POST, 1L);  // a plain POST, so that a 302/303 turns into a GET
+    } else if (request.verb == "GET" && !hasBody) {
+        verb.option(CURLOPT_HTTPGET, 1L);
+    } else {
+        verb.option(CURLOPT_CUSTOMREQUEST, request.verb.c_str());
+    }
+    if (hasBody) {
+        verb.option(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        verb.option(CURLOPT_POSTFIELDS, request.body.data());
+    }
+    if (!verb.ok()) return ExchangeSetup::Request;
+
+    Setup timeouts(easy);
+    if (request.connectTimeout)
+        timeouts.option(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout->count()));
+    if (!timeouts.ok()) return ExchangeSetup::Timeouts;
+
+    Setup credentials(easy);
+    if (!request.user.empty() && !request.password.empty()) {
+        credentials.option(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        credentials.option(CURLOPT_USERNAME, request.user.c_str());
+        credentials.option(CURLOPT_PASSWORD, request.password.c_str());
+    }
+    if (!request.proxyUser.empty() && !request.proxyPassword.empty()) {
+        credentials.option(CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+        credentials.option(CURLOPT_PROXYUSERNAME, request.proxyUser.c_str());
+        credentials.option(CURLOPT_PROXYPASSWORD, request.proxyPassword.c_str());
+    }
+    if (!credentials.ok()) return ExchangeSetup::Credentials;
+
+    Setup redirects(easy);
+    redirects.option(CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+    redirects.option(CURLOPT_MAXREDIRS, request.maxRedirects);
+    if (!redirects.ok()) return ExchangeSetup::Redirects;
+
+    // curl would add an Accept, a form Content-Type for any body and an Expect line of its own;
+    // an empty "Name:" line removes what the caller's set does not carry.
+    std::vector<std::string> suppressed;
+    if (!hasHeader(request.headerLines, "Accept")) suppressed.emplace_back("Accept:");
+    if (hasBody && !hasHeader(request.headerLines, "Content-Type")) suppressed.emplace_back("Content-Type:");
+    suppressed.emplace_back("Expect:");
+    Setup headerSetup(easy);
+    if (!appendLines(prepared.headers, request.headerLines) || !appendLines(prepared.headers, suppressed) ||
+        !appendLines(prepared.proxyHeaders, request.proxyHeaderLines))
+        return ExchangeSetup::Headers;
+    headerSetup.option(CURLOPT_HTTPHEADER, prepared.headers.get());
+    headerSetup.option(CURLOPT_HEADEROPT, static_cast<long>(CURLHEADER_SEPARATE));
+    if (prepared.proxyHeaders) headerSetup.option(CURLOPT_PROXYHEADER, prepared.proxyHeaders.get());
+    if (!headerSetup.ok()) return ExchangeSetup::Headers;
+    return std::nullopt;
+}
+
+// How the transfer loop ended, when curl did not end it by itself.
+enum class LoopEnd { Finished, Stopped, Cancelled, Idle, Deadline, MultiFailed };
+
+struct LoopResult {
+    LoopEnd end = LoopEnd::Finished;
+    bool connected = false;
+    std::string multiError;  // curl's description when the multi interface itself failed
+};
+
+// The time the whole exchange may take: the caller's, or else a minute, and never less than a
+// connect and one full silence, so that longer bounds a caller chose still hold.
+std::chrono::milliseconds deadlineOf(const ExchangeRequest& request) {
+    if (request.deadline) return *request.deadline;
+    const auto bounds = request.connectTimeout.value_or(std::chrono::milliseconds(0)) +
+                        request.idleTimeout.value_or(std::chrono::milliseconds(0));
+    return std::max<std::chrono::milliseconds>(kDefaultDeadline, bounds);
+}
+
+// Moves the bytes until curl is done, the worker is stopped, the caller gives up, the line has
+// been silent too long or the whole exchange has taken too long.
+LoopResult runTransfer(CURLM* multi, CURL* easy, const ExchangeRequest& request, const RequestEnvironment& environment,
+                       Transfer& transfer) {
+    LoopResult result;
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + deadlineOf(request);
+    Clock::time_point lastHook = start;
+    const auto wait = environment.whileWaiting ? kHookInterval : kStopCheckInterval;
+    int running = 1;
+    while (true) {
+        if (const CURLMcode code = curl_multi_perform(multi, &running); code != CURLM_OK) {
+            result.end = LoopEnd::MultiFailed;
+            result.multiError = std::string("transfer failed: ") + curl_multi_strerror(code);
+            return result;
+        }
+        if (!running) return result;
+        if (transfer.stopToken.stop_requested()) {
+            transfer.stopped = true;
+            result.end = LoopEnd::Stopped;
+            return result;
+        }
+        if (environment.cancelled && environment.cancelled()) {
+            result.end = LoopEnd::Cancelled;
+            return result;
+        }
+        const Clock::time_point now = Clock::now();
+        if (!result.connected) {
+            curl_off_t pretransfer = 0;
+            curl_easy_getinfo(easy, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+            if (pretransfer > 0) {
+                result.connected = true;
+                transfer.lastActivity = now;
+            }
+        }
+        if (result.connected && request.idleTimeout && now - transfer.lastActivity > *request.idleTimeout) {
+            result.end = LoopEnd::Idle;
+            return result;
+        }
+        // The silence bound restarts with every byte; this one does not, so a server that
+        // trickles cannot hold the caller for ever.
+        if (now >= deadline) {
+            result.end = LoopEnd::Deadline;
+            return result;
+        }
+        const auto untilDeadline = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        const auto pollFor = std::min<std::chrono::milliseconds>(wait, untilDeadline);
+        if (const CURLMcode code = curl_multi_poll(multi, nullptr, 0, static_cast<int>(pollFor.count()), nullptr);
+            code != CURLM_OK) {
+            result.end = LoopEnd::MultiFailed;
+            result.multiError = std::string("waiting for the network failed: ") + curl_multi_strerror(code);
+            return result;
+        }
+        if (environment.whileWaiting && Clock::now() - lastHook >= kHookInterval) {
+            environment.whileWaiting();
+            lastHook = Clock::now();
+        }
+    }
+}
+
+// Turns what the transfer left behind into the response the routines read.
+ExchangeResponse classify(CURL* easy, Transfer& transfer, const LoopResult& loop, CURLcode code) {
+    ExchangeResponse response;
+    response.headerBlock = std::move(transfer.finalHead);
+    response.body = std::move(transfer.body);
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
+    long proxyAnswer = 0;
+    curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &proxyAnswer);
+    const bool gotHead = !response.headerBlock.empty();
+
+    if (loop.end != LoopEnd::Finished) {
+        // A line that never opened sent nothing; a caller who gave up is told there was no answer.
+        if (gotHead)
+            response.failure = ExchangeFailure::BrokenBody;
+        else if (!loop.connected && loop.end != LoopEnd::Cancelled)
+            response.failure = ExchangeFailure::Send;
+        else
+            response.failure = ExchangeFailure::NoResponse;
+        switch (loop.end) {
+        case LoopEnd::Cancelled: response.error = "given up by the caller"; break;
+        case LoopEnd::Idle: response.error = "no data within the time-out"; break;
+        case LoopEnd::Deadline: response.error = "no whole answer within the deadline"; break;
+        case LoopEnd::MultiFailed: response.error = loop.multiError; break;
+        case LoopEnd::Finished:
+        case LoopEnd::Stopped: break;
+        }
+    } else if (transfer.refusedRedirect) {
+        response = ExchangeResponse();
+        response.failure = ExchangeFailure::Send;
+        response.error = "redirect to a host whose certificate would go unchecked";
+        return response;
+    } else if (transfer.tooLarge) {
+        response.failure = ExchangeFailure::BodyTooLarge;
+        response.error = "body larger than the limit";
+    } else if (code != CURLE_OK) {
+        response.error = curl_easy_strerror(code);
+        if (gotHead)
+            response.failure = ExchangeFailure::BrokenBody;
+        else if (isSendFailure(code) || proxyAnswer >= 300)
+            response.failure = ExchangeFailure::Send;
+        else
+            response.failure = ExchangeFailure::NoResponse;
+    } else if (!gotHead) {
+        response.failure = ExchangeFailure::NoResponse;
+    }
+    if (!gotHead) response.status = 0;
+    return response;
+}
+
 }  // namespace
 
 ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironment& environment) {
@@ -194,146 +433,11 @@ ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironme
     transfer.bodyLimit = request.bodyLimit;
     transfer.stopToken = currentStopToken();
     transfer.easy = easy.get();
-
-    Setup session(easy.get());
-    session.option(CURLOPT_NOSIGNAL, 1L);
-    session.option(CURLOPT_HTTP_VERSION,
-                   static_cast<long>(request.http10 ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1));
-    session.option(CURLOPT_PROTOCOLS_STR, "http,https");
-    session.option(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    session.option(CURLOPT_HEADERFUNCTION, onHeader);
-    session.option(CURLOPT_HEADERDATA, &transfer);
-    session.option(CURLOPT_WRITEFUNCTION, onBody);
-    session.option(CURLOPT_WRITEDATA, &transfer);
-    session.option(CURLOPT_NOPROGRESS, 0L);
-    session.option(CURLOPT_XFERINFOFUNCTION, onProgress);
-    session.option(CURLOPT_XFERINFODATA, &transfer);
-    session.option(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    if (cache) session.option(CURLOPT_SHARE, cache->share());
-    // An empty proxy name also keeps curl from taking one from the environment.
-    const std::string proxyUrl = request.proxy.empty() ? std::string() : "http://" + request.proxy;
-    session.option(CURLOPT_PROXY, proxyUrl.c_str());
-    if (request.verifyCertificates) {
-        session.option(CURLOPT_SSL_VERIFYPEER, 1L);
-        session.option(CURLOPT_SSL_VERIFYHOST, 2L);
-        if (environment.trust) {
-            session.option(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
-            session.option(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
-            session.option(CURLOPT_SSL_CTX_FUNCTION, installTrustStore);
-            session.option(CURLOPT_SSL_CTX_DATA, static_cast<const void*>(environment.trust.get()));
-        }
-    } else {
-        session.option(CURLOPT_SSL_VERIFYPEER, 0L);
-        session.option(CURLOPT_SSL_VERIFYHOST, 0L);
-        session.option(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
-        session.option(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
-        transfer.uncheckedOrigin = parseRequestUrl(request.url, {.lowerCaseHost = true});
-        if (!transfer.uncheckedOrigin) return setupFailure(ExchangeSetup::Connection);
-        session.option(CURLOPT_PREREQFUNCTION, onBeforeRequest);
-        session.option(CURLOPT_PREREQDATA, &transfer);
-    }
-    if (!session.ok()) return setupFailure(ExchangeSetup::Session);
-
-    Setup connection(easy.get());
-    connection.option(CURLOPT_URL, request.url.c_str());
-    connection.option(CURLOPT_PATH_AS_IS, 1L);  // the caller's path goes out as written
-    if (!connection.ok()) return setupFailure(ExchangeSetup::Connection);
-
-    Setup verb(easy.get());
-    const bool hasBody = request.verb == "POST" || (!request.body.empty() && request.verb != "HEAD");
-    if (request.verb == "HEAD") {
-        verb.option(CURLOPT_NOBODY, 1L);
-    } else if (request.verb == "POST") {
-        verb.option(CURLOPT_POST, 1L);  // a plain POST, so that a 302/303 turns into a GET
-    } else if (request.verb == "GET" && !hasBody) {
-        verb.option(CURLOPT_HTTPGET, 1L);
-    } else {
-        verb.option(CURLOPT_CUSTOMREQUEST, request.verb.c_str());
-    }
-    if (hasBody) {
-        verb.option(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-        verb.option(CURLOPT_POSTFIELDS, request.body.data());
-    }
-    if (!verb.ok()) return setupFailure(ExchangeSetup::Request);
-
-    Setup timeouts(easy.get());
-    if (request.connectTimeout)
-        timeouts.option(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout->count()));
-    if (!timeouts.ok()) return setupFailure(ExchangeSetup::Timeouts);
-
-    Setup credentials(easy.get());
-    if (!request.user.empty() && !request.password.empty()) {
-        credentials.option(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-        credentials.option(CURLOPT_USERNAME, request.user.c_str());
-        credentials.option(CURLOPT_PASSWORD, request.password.c_str());
-    }
-    if (!request.proxyUser.empty() && !request.proxyPassword.empty()) {
-        credentials.option(CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
-        credentials.option(CURLOPT_PROXYUSERNAME, request.proxyUser.c_str());
-        credentials.option(CURLOPT_PROXYPASSWORD, request.proxyPassword.c_str());
-    }
-    if (!credentials.ok()) return setupFailure(ExchangeSetup::Credentials);
-
-    Setup redirects(easy.get());
-    redirects.option(CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-    redirects.option(CURLOPT_MAXREDIRS, request.maxRedirects);
-    if (!redirects.ok()) return setupFailure(ExchangeSetup::Redirects);
-
-    // curl would add an Accept, a form Content-Type for any body and an Expect line of its own;
-    // an empty "Name:" line removes what the caller's set does not carry.
-    std::vector<std::string> suppressed;
-    if (!hasHeader(request.headerLines, "Accept")) suppressed.emplace_back("Accept:");
-    if (hasBody && !hasHeader(request.headerLines, "Content-Type")) suppressed.emplace_back("Content-Type:");
-    suppressed.emplace_back("Expect:");
-    HeaderList headers(nullptr, curl_slist_free_all);
-    HeaderList proxyHeaders(nullptr, curl_slist_free_all);
-    Setup headerSetup(easy.get());
-    if (!appendLines(headers, request.headerLines) || !appendLines(headers, suppressed) ||
-        !appendLines(proxyHeaders, request.proxyHeaderLines))
-        return setupFailure(ExchangeSetup::Headers);
-    headerSetup.option(CURLOPT_HTTPHEADER, headers.get());
-    headerSetup.option(CURLOPT_HEADEROPT, static_cast<long>(CURLHEADER_SEPARATE));
-    if (proxyHeaders) headerSetup.option(CURLOPT_PROXYHEADER, proxyHeaders.get());
-    if (!headerSetup.ok()) return setupFailure(ExchangeSetup::Headers);
-
+    Prepared prepared;
+    if (const auto failed = setOptions(easy.get(), request, environment, cache, transfer, prepared)) return setupFailure(*failed);
     if (curl_multi_add_handle(multi.get(), easy.get()) != CURLM_OK) return setupFailure(ExchangeSetup::Session);
 
-    bool timedOut = false;
-    bool cancelled = false;
-    bool connected = false;
-    Clock::time_point lastHook = Clock::now();
-    const auto wait = environment.whileWaiting ? kHookInterval : kStopCheckInterval;
-    int running = 1;
-    while (true) {
-        curl_multi_perform(multi.get(), &running);
-        if (!running) break;
-        if (transfer.stopToken.stop_requested()) {
-            transfer.stopped = true;
-            break;
-        }
-        if (environment.cancelled && environment.cancelled()) {
-            cancelled = true;
-            break;
-        }
-        if (!connected) {
-            curl_off_t pretransfer = 0;
-            curl_easy_getinfo(easy.get(), CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
-            if (pretransfer > 0) {
-                connected = true;
-                transfer.lastActivity = Clock::now();
-            }
-        }
-        if (connected && request.idleTimeout && Clock::now() - transfer.lastActivity > *request.idleTimeout) {
-            timedOut = true;
-            break;
-        }
-        curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(wait.count()), nullptr);
-        if (environment.whileWaiting && Clock::now() - lastHook >= kHookInterval) {
-            environment.whileWaiting();
-            lastHook = Clock::now();
-        }
-    }
-
+    const LoopResult loop = runTransfer(multi.get(), easy.get(), request, environment, transfer);
     CURLcode code = CURLE_OK;
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
@@ -342,38 +446,7 @@ ExchangeResponse exchange(const ExchangeRequest& request, const RequestEnvironme
     curl_multi_remove_handle(multi.get(), easy.get());
     if (transfer.stopped) throw WorkerStopped{};
 
-    ExchangeResponse response;
-    response.headerBlock = std::move(transfer.finalHead);
-    response.body = std::move(transfer.body);
-    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &response.status);
-    long proxyAnswer = 0;
-    curl_easy_getinfo(easy.get(), CURLINFO_HTTP_CONNECTCODE, &proxyAnswer);
-    const bool gotHead = !response.headerBlock.empty();
-
-    if (timedOut || cancelled) {
-        response.failure = gotHead ? ExchangeFailure::BrokenBody : ExchangeFailure::NoResponse;
-        response.error = cancelled ? "given up by the caller" : "no data within the time-out";
-    } else if (transfer.refusedRedirect) {
-        response = ExchangeResponse();
-        response.failure = ExchangeFailure::Send;
-        response.error = "redirect to a host whose certificate would go unchecked";
-        return response;
-    } else if (transfer.tooLarge) {
-        response.failure = ExchangeFailure::BodyTooLarge;
-        response.error = "body larger than the limit";
-    } else if (code != CURLE_OK) {
-        response.error = curl_easy_strerror(code);
-        if (gotHead)
-            response.failure = ExchangeFailure::BrokenBody;
-        else if (isSendFailure(code) || proxyAnswer >= 300)
-            response.failure = ExchangeFailure::Send;
-        else
-            response.failure = ExchangeFailure::NoResponse;
-    } else if (!gotHead) {
-        response.failure = ExchangeFailure::NoResponse;
-    }
-    if (!gotHead) response.status = 0;
-
+    ExchangeResponse response = classify(easy.get(), transfer, loop, code);
     // Only a connection whose answer arrived whole is handed on; curl itself closes one the
     // server asked to close.
     if (cache && response.failure == ExchangeFailure::None) {

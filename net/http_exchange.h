@@ -21,6 +21,10 @@ inline constexpr std::size_t kBodyLimit = std::size_t{64} << 20;
 // refuse longer request lines anyway, so a longer one fails as Send before any connection.
 inline constexpr std::size_t kAddressLimit = 8192;
 
+// A marketplace page or answer comes in a few seconds; a minute leaves a slow but live server
+// time to finish while a server that sends a byte now and then is given up.
+inline constexpr std::chrono::milliseconds kDefaultDeadline = std::chrono::minutes(1);
+
 struct ExchangeRequest {
     std::string url;   // absolute http:// or https:// address, its path as it goes on the wire;
                        // at most kAddressLimit bytes
@@ -34,6 +38,9 @@ struct ExchangeRequest {
     long maxRedirects = 10;  // followed at most; one more fails the exchange
     std::optional<std::chrono::milliseconds> connectTimeout;  // resolve, connect and handshake
     std::optional<std::chrono::milliseconds> idleTimeout;     // no byte sent or received this long
+    // The whole exchange, redirects included, however steadily bytes trickle in. Unset: a
+    // minute, or the connect and idle bounds together when they are longer.
+    std::optional<std::chrono::milliseconds> deadline;
     std::string user, password;            // Basic credentials for the server, when both are set
     std::string proxy;                     // "host:port"; empty means a direct connection
     std::string proxyUser, proxyPassword;  // Basic credentials for the proxy, when both are set
@@ -53,7 +60,7 @@ enum class ExchangeFailure {
     Setup,         // see failedSetup
     Send,          // resolution, connection, certificate or sending failed
     NoResponse,    // the request went out but no complete response head came back
-    BrokenBody,    // the head arrived but the body broke off (reset, time-out)
+    BrokenBody,    // the head arrived but the body broke off (reset, time-out, deadline)
     BodyTooLarge,  // the body passed bodyLimit; body holds its first bodyLimit bytes
 };
 

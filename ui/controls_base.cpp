@@ -1,5 +1,6 @@
 #include "ui/controls_base.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "net/read_url.h"
@@ -30,6 +31,27 @@ void ControlsBase::stopAllWorkers() { workers_.stopAll(); }
 
 bool ControlsBase::waitForWorkers(std::chrono::milliseconds timeout) {
     return workers_.waitAll(timeout, [this] { pumpEvents(); });
+}
+
+void ControlsBase::routeInterfaceWaits(RequestEnvironment& network) {
+    network.whileWaiting = [this] {
+        if (onInterfaceThread()) waitBriefly(std::chrono::milliseconds(0));
+    };
+    network.cancelled = [this] { return onInterfaceThread() && stopRequested(); };
+}
+
+bool ControlsBase::waitWithEvents(int milliseconds) {
+    if (milliseconds <= 0) return true;
+    using Clock = std::chrono::steady_clock;
+    // Reckoned on the steady clock in 64 bits, so the longest int wait cannot overflow; it ends
+    // once more than the given time has passed.
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    constexpr std::chrono::milliseconds kSlice(100);
+    for (Clock::time_point now = Clock::now(); now <= end; now = Clock::now()) {
+        const auto left = std::chrono::floor<std::chrono::milliseconds>(end - now) + std::chrono::milliseconds(1);
+        if (!waitBriefly(std::min(left, kSlice))) return false;
+    }
+    return true;
 }
 
 BrowserSettings ControlsBase::browserSettings() const {

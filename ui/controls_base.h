@@ -34,6 +34,11 @@ public:
     // painting while it waits. It must outlive these controls.
     void setRequestEnvironment(const RequestEnvironment& network) { network_ = &network; }
 
+    // Sends every request made on the interface thread through the one wait (waitBriefly):
+    // the window paints while it waits, and the user's stop gives it up at once. Requests of
+    // workers are left alone; they end by the worker's stop.
+    void routeInterfaceWaits(RequestEnvironment& network);
+
     // What the browser engine starts with: the program's profile, and trust in what the request
     // routines trust (a page whose chain leads to the configured authority loads).
     BrowserSettings browserSettings() const;
@@ -50,6 +55,9 @@ public:
     void setMenuItemVisible(std::string_view menu, std::string_view item, bool visible) override;
     std::string listColumnTitle(ControlRef list, int column) override;
     bool stopRequested() override { return userStop_.load(); }
+    // Slices of the one wait, so a wait of any length holds input like a request does and ends
+    // at the user's stop (or a worker's stop) within one slice.
+    bool waitWithEvents(int milliseconds) override;
 
     // The user's stop of the long work on the interface thread: the front end raises it
     // (Esc, closing the window) and clears it when a handler starts.
@@ -67,6 +75,9 @@ public:
     bool waitForWorkers(std::chrono::milliseconds timeout);
 
 protected:
+    // Whether the calling thread is the one the handlers run on.
+    virtual bool onInterfaceThread() const = 0;
+
     // Runs the front end's pending events while the base waits for workers.
     virtual void pumpEvents() {}
 

@@ -356,22 +356,7 @@ void InMemoryControls::processEvents() {
     if (browserEngine_ && !onWorkerThread()) browserEngine_->runEvents(0);
 }
 
-bool InMemoryControls::waitWithEvents(int milliseconds) {
-    // Short slices, so that a stopped worker or the user's stop ends the wait soon.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
-    for (;;) {
-        throwIfWorkerStopped();
-        if (!onWorkerThread() && stopRequested()) return false;
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= end) return true;
-        const auto slice = std::min<std::chrono::steady_clock::duration>(end - now, std::chrono::milliseconds(10));
-        // A page loading in the engine needs its events run meanwhile.
-        if (browserEngine_ && !onWorkerThread())
-            browserEngine_->runEvents(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(slice).count()));
-        else
-            std::this_thread::sleep_for(slice);
-    }
-}
+bool InMemoryControls::onInterfaceThread() const { return !onWorkerThread(); }
 
 bool InMemoryControls::waitBriefly(std::chrono::milliseconds limit) {
     if (onWorkerThread()) {

@@ -119,11 +119,12 @@ public:
     void exitProgram() override;
 
     void processEvents() override;
-    bool waitWithEvents(int milliseconds) override;
     bool waitBriefly(std::chrono::milliseconds limit) override;
 
 protected:
     std::string columnTitle(ControlRef list, int column) override;
+    // Every thread but the workers': the driver's, or a test's.
+    bool onInterfaceThread() const override;
 
 private:
     using WindowState = std::map<std::string, ControlState, std::less<>>;

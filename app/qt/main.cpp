@@ -71,6 +71,7 @@ int runHeadless(const ProgramOptions& options, Config config, RequestEnvironment
     stopTarget = &program.controls();
     // The same engine as the windows, offscreen, started by the first lookup that needs a page.
     program.controls().setBrowserEngine(startHeadlessBrowserEngine);
+    program.controls().routeInterfaceWaits(program.network());
     dispatchEvent(program.context(), WindowId::Main, "", EventKind::Created);
     if (auto code = program.controls().exitRequested()) return *code;
     HeadlessDriver driver(program.controls(), program.context(), std::cout, std::cerr);

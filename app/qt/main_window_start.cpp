@@ -4,7 +4,7 @@ namespace qingsun {
 
 void startMainWindow(Program<QtControls>& program) {
     QtControls& controls = program.controls();
-    program.network().whileWaiting = controls.waitHook();
+    controls.routeInterfaceWaits(program.network());
     controls.createMainWindow();
     controls.attach(program.context());
 }

@@ -5,10 +5,9 @@
 
 namespace qingsun {
 
-// Builds MainWindow with its events going to the program's handlers, and lets a handler that
-// waits for the network on the interface thread keep the window painting: its input waits for
-// the handler to return, and Esc or closing the window stops its long work. The window is not
-// shown yet.
+// Builds MainWindow with its events going to the program's handlers, and sends the requests
+// of handlers through the one wait: the window paints, input waits for the handler to return,
+// and Esc or closing the window gives the request up. The window is not shown yet.
 void startMainWindow(Program<QtControls>& program);
 
 }  // namespace qingsun

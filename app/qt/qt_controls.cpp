@@ -165,7 +165,7 @@ void QtControls::dispatch(WindowId window, const std::string& source, EventKind 
     if (--dispatchDepth_ == 0) responsiveWait_->releaseHeldInput();
 }
 
-std::function<void()> QtControls::waitHook() { return responsiveWait_->hook(); }
+bool QtControls::onInterfaceThread() const { return QThread::currentThread() == thread(); }
 
 void QtControls::pumpEvents() { QCoreApplication::processEvents(); }
 
@@ -520,26 +520,14 @@ void QtControls::processEvents() {
     QCoreApplication::processEvents();
 }
 
-bool QtControls::waitWithEvents(int milliseconds) {
-    if (milliseconds <= 0) return true;
-    if (QThread::currentThread() != thread()) {
-        pauseUnlessStopped(std::chrono::milliseconds(milliseconds));
-        return true;
-    }
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds + 1, &loop, &QEventLoop::quit);
-    loop.exec();
-    return !stopRequested();
-}
-
 bool QtControls::waitBriefly(std::chrono::milliseconds limit) {
-    if (QThread::currentThread() != thread()) {
+    if (!onInterfaceThread()) {
         pauseUnlessStopped(std::max(limit, std::chrono::milliseconds(0)));
         return true;
     }
     if (stopRequested()) return false;
     responsiveWait_->wait(limit, [this] { return stopRequested(); });
-    // Outside a handler (start-up) nothing else would hand the held input on.
+    // Outside any handler nothing else would hand the held input on.
     if (dispatchDepth_ == 0) responsiveWait_->releaseHeldInput();
     return !stopRequested();
 }

@@ -36,10 +36,6 @@ public:
     void attach(AppContext& context) { context_ = &context; }
     const BuiltWindow* window(WindowId id) const;
 
-    // The hook that keeps the window painting while a handler waits for the network (see
-    // ResponsiveWait); Esc or closing a window then stops the handler's long work.
-    std::function<void()> waitHook();
-
     // Raises an event of a window as the user would, on the interface thread.
     void dispatch(WindowId window, const std::string& source, EventKind event, const std::string& menu = {});
 
@@ -78,10 +74,10 @@ public:
     void exitProgram() override;
 
     void processEvents() override;
-    bool waitWithEvents(int milliseconds) override;
     bool waitBriefly(std::chrono::milliseconds limit) override;
 
 protected:
+    bool onInterfaceThread() const override;
     void pumpEvents() override;
     std::string columnTitle(ControlRef list, int column) override;
 

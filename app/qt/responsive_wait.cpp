@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -61,23 +60,8 @@ ResponsiveWait::ResponsiveWait(std::function<void()> onStop) : onStop_(std::move
 
 ResponsiveWait::~ResponsiveWait() = default;
 
-std::function<void()> ResponsiveWait::hook() {
-    return [this] {
-        if (QThread::currentThread() == thread()) pump();
-    };
-}
-
-void ResponsiveWait::pump() {
-    // A nested wait (a request made while another one's hook runs) shares the outer one.
-    if (waiting_) return;
-    runHolding(std::chrono::milliseconds(0), [] { return false; });
-}
-
 void ResponsiveWait::wait(std::chrono::milliseconds limit, const std::function<bool()>& stopped) {
-    runHolding(limit, stopped);
-}
-
-void ResponsiveWait::runHolding(std::chrono::milliseconds limit, const std::function<bool()>& stopped) {
+    // A nested wait (a timer's work that waits inside another wait) goes on holding input.
     const bool outer = !waiting_;
     waiting_ = true;
     if (limit <= std::chrono::milliseconds(0)) {

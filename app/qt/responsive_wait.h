@@ -22,9 +22,6 @@ public:
     explicit ResponsiveWait(std::function<void()> onStop);
     ~ResponsiveWait() override;
 
-    // The hook for RequestEnvironment::whileWaiting; on any other thread it does nothing.
-    std::function<void()> hook();
-
     // Runs painting and timers, holding user input, until `limit` has passed or `stopped` holds
     // (asked every few milliseconds); a limit of 0 runs only what is waiting. Interface thread only.
     void wait(std::chrono::milliseconds limit, const std::function<bool()>& stopped);
@@ -36,9 +33,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void pump();
-    void runHolding(std::chrono::milliseconds limit, const std::function<bool()>& stopped);
-
     std::function<void()> onStop_;
     bool waiting_ = false;
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;

@@ -1,6 +1,7 @@
 // The start-up check of the published version and the notice, through the headless program
 // against the maker's site of the double.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,8 @@
 namespace qingsun::testing {
 namespace {
 
-const std::string kRefusal = "朔岚电商学院友情提示\t请移步官网下载最新的系统\n";
+const std::string kTitle = "朔岚电商学院友情提示";
+const std::string kRefusal = kTitle + "\t请移步官网下载最新的系统\n";
 
 std::string downloadPage(const std::string& maker) {
     return "open\thttp://" + maker + "/forum.php?mod=viewthread&tid=11574&extra=page%3D1\n";
@@ -36,21 +38,19 @@ TEST_F(VersionCheck, OnlyTheExactVersionLetsTheProgramIn) {
     const std::string maker = service().host("maker");
     const struct {
         const char* name;
-        const char* kind;
         const char* body;
     } refusals[] = {
-        {"a line break after the version", "body", "3.0\n"},
-        {"a newer version", "body", "3.1"},
-        {"an older version", "body", "2.9"},
-        {"an empty file", "body", ""},
-        {"no answer at all", "reset", ""},
+        {"a line break after the version", "3.0\n"},
+        {"a newer version", "3.1"},
+        {"an older version", "2.9"},
+        {"an empty file", ""},
     };
     for (const auto& c : refusals) {
         SCOPED_TRACE(c.name);
         FaultOptions fault;
         fault.site = "maker";
         fault.body = c.body;
-        service().setFault("/yz/bb2.txt", c.kind, fault);
+        service().setFault("/yz/bb2.txt", "body", fault);
         const ProgramRun result = run(service().configFile().string());
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.out, "");
@@ -60,14 +60,40 @@ TEST_F(VersionCheck, OnlyTheExactVersionLetsTheProgramIn) {
     }
 }
 
-TEST_F(VersionCheck, AnUnreachableSiteRefusesLikeAWrongVersion) {
-    const std::string maker = "127.0.0.1:" + std::to_string(closedPort());
-    const std::string config = makeTemporaryFolder("config") + "/config.toml";
-    std::ofstream(config) << "[hosts]\nmaker = \"" + maker + "\"\n";
-    const ProgramRun result = run(config);
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, kRefusal + downloadPage(maker));
+// A site that cannot be reached, or answers with an error instead of the file, says nothing
+// about the version: the user is told it was the connection, and why, and sent nowhere.
+TEST_F(VersionCheck, ASiteThatCannotBeReadIsNamedNotTheVersion) {
+    const std::string unreachable = makeTemporaryFolder("config") + "/config.toml";
+    std::ofstream(unreachable) << "[hosts]\nmaker = \"127.0.0.1:" + std::to_string(closedPort()) + "\"\n";
+    const struct {
+        const char* name;
+        const char* fault;  // on the double's maker site; none: the configuration above
+        int status;
+        const char* reason;
+    } cases[] = {
+        {"nobody listens", nullptr, 0, "Couldn't connect to server"},
+        {"the connection is dropped unanswered", "reset", 0, ""},
+        {"an error instead of the file", "status", 503, "官网回答 503"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string config = unreachable;
+        if (c.fault) {
+            FaultOptions fault;
+            fault.site = "maker";
+            fault.status = c.status;
+            service().setFault("/yz/bb2.txt", c.fault, fault);
+            config = service().configFile().string();
+        }
+        const ProgramRun result = run(config);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.out, "");
+        EXPECT_THAT(result.err, ::testing::StartsWith(kTitle + "\t无法连接官网，请检查网络后重新打开程序（"));
+        EXPECT_THAT(result.err, ::testing::HasSubstr(c.reason));
+        EXPECT_THAT(result.err, ::testing::EndsWith("）\n")) << "nothing is opened";
+        EXPECT_THAT(result.err, ::testing::Not(::testing::HasSubstr("最新的系统")));
+        service().clearFaults();
+    }
 }
 
 TEST_F(VersionCheck, TheMatchingVersionShowsTheWholeNotice) {

@@ -12,6 +12,8 @@
 #include <QTreeWidget>
 
 #include "app/qt/picture_box.h"
+#include "net/fetch_inet.h"
+#include "tests/support/silent_server.h"
 #include "settings/config.h"
 #include "net/request_environment.h"
 #include "app/qt/qt_controls.h"
@@ -48,7 +50,8 @@ protected:
                             return std::pair{image.width(), image.height()};
                         },
                         [this] {
-                            // Esc comes through the window's event queue, as a key press would.
+                            controls.clearStop();
+                            // Esc comes while the interface thread waits, as a key press would.
                             QTimer::singleShot(0, [this] { QTest::keyClick(controls.window(WindowId::Main)->root, Qt::Key_Escape); });
                         }};
 };
@@ -75,7 +78,37 @@ TEST_F(QtControlsTest, StopAbortsRequestInFlight) { expectStopAbortsRequestInFli
 
 TEST_F(QtControlsTest, StopEndsAWorkersWait) { expectStopEndsAWorkersWait(controls, probe); }
 
-TEST_F(QtControlsTest, WaitBrieflyEndsAtUserStop) { expectWaitBrieflyEndsAtUserStop(controls, probe); }
+TEST_F(QtControlsTest, InterfaceWaitsEndAtUserStop) { expectInterfaceWaitsEndAtUserStop(controls, probe); }
+
+// A request made by a handler waits through the one wait, so the user's stop gives it up at once,
+// whichever way it comes; the silent server would otherwise hold it for the whole idle bound.
+TEST_F(QtControlsTest, EscOrClosingTheWindowGivesUpAnInterfaceThreadRequest) {
+    SilentServer server;
+    RequestEnvironment network;
+    controls.routeInterfaceWaits(network);
+    QWidget* main = controls.window(WindowId::Main)->root;
+    const std::pair<const char*, std::function<void()>> stops[] = {
+        {"Esc", [main] { QTest::keyClick(main, Qt::Key_Escape); }},
+        {"closing the window", [main] { main->close(); }},
+    };
+    for (const auto& [name, stop] : stops) {
+        SCOPED_TRACE(name);
+        controls.clearStop();
+        main->show();
+        const int before = server.accepted();
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&, stop = stop] {
+            if (server.accepted() == before) return;
+            user.stop();
+            stop();
+        });
+        user.start(5);
+        const InetResult result =
+            fetchUrlInet("http://127.0.0.1:" + std::to_string(server.port()) + "/ip", {}, network);
+        EXPECT_EQ(result.error, "given up by the caller");
+        EXPECT_TRUE(controls.stopRequested());
+    }
+}
 
 TEST_F(QtControlsTest, UnknownControlFails) {
     expectUnknownControlFails(controls);

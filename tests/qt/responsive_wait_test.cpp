@@ -27,7 +27,7 @@ TEST(ResponsiveWait, TimersRunTypingWaitsAndEscAsksToStop) {
     int stops = 0;
     ResponsiveWait wait([&] { ++stops; });
     RequestEnvironment network = service.environment();
-    network.whileWaiting = wait.hook();
+    network.whileWaiting = [&] { wait.wait(std::chrono::milliseconds(0), [] { return false; }); };
     QLineEdit edit;
     edit.show();
 

@@ -46,9 +46,9 @@ TEST_F(QtSearchListingTest, ClickingTheButtonListsTwoPagesNumberedOnAcrossPages)
     EXPECT_EQ(service().requests("search").size(), 2u);
 }
 
-// Esc while a long listing waits for the network stops it after the page in flight; the rows so
-// far stay and the window takes input again.
-TEST_F(QtSearchListingTest, EscStopsALongListingAfterThePageInFlight) {
+// Esc while a long listing waits for the network gives up the page in flight at once; the rows
+// of the pages before it stay, nothing is reported, and the window takes input again.
+TEST_F(QtSearchListingTest, EscGivesUpTheLongListingsPageInFlight) {
     service().setFault("/search", "delay", lasting(100));  // each page waits long enough to press a key
     controls.setText(mainControl("编辑框_关键词"), "连衣裙");
     controls.setText(mainControl("编辑框_页数"), "999999999");
@@ -65,8 +65,9 @@ TEST_F(QtSearchListingTest, EscStopsALongListingAfterThePageInFlight) {
 
     const std::size_t pages = service().requests("search").size();
     EXPECT_GE(pages, 2u);
-    EXPECT_LE(pages, 3u) << "the listing ended after the page in flight";
-    EXPECT_EQ(controls.listRowCount(mainControl("超级列表框_排名")), static_cast<int>(pages) * 20);
+    EXPECT_LE(pages, 3u) << "the listing ended at the page in flight";
+    EXPECT_EQ(controls.listRowCount(mainControl("超级列表框_排名")), static_cast<int>(pages - 1) * 20)
+        << "the page in flight was given up";
     EXPECT_TRUE(messages.empty());
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 
 #include "tests/support/silent_server.h"
@@ -221,14 +222,22 @@ void expectStopEndsAWorkersWait(Controls& controls, const FrontEndProbe& probe) 
     }
 }
 
-void expectWaitBrieflyEndsAtUserStop(Controls& controls, const FrontEndProbe& probe) {
+void expectInterfaceWaitsEndAtUserStop(Controls& controls, const FrontEndProbe& probe) {
     EXPECT_TRUE(controls.waitBriefly(std::chrono::milliseconds(0)));
     EXPECT_TRUE(controls.waitBriefly(std::chrono::milliseconds(20))) << "a wait that nobody stops runs out";
-    probe.userStopsNextWait();
-    // An hour: only the stop can end this wait within the test's time.
-    EXPECT_FALSE(controls.waitBriefly(std::chrono::hours(1)));
-    EXPECT_TRUE(controls.stopRequested());
-    EXPECT_FALSE(controls.waitBriefly(std::chrono::hours(1))) << "a stopped handler waits no more";
+    EXPECT_TRUE(controls.waitWithEvents(20));
+    // An hour, and the longest int of milliseconds: only the stop can end these within the test.
+    const std::pair<const char*, std::function<bool()>> waits[] = {
+        {"waitBriefly", [&] { return controls.waitBriefly(std::chrono::hours(1)); }},
+        {"waitWithEvents", [&] { return controls.waitWithEvents(std::numeric_limits<int>::max()); }},
+    };
+    for (const auto& [name, wait] : waits) {
+        SCOPED_TRACE(name);
+        probe.userStopsNextWait();
+        EXPECT_FALSE(wait());
+        EXPECT_TRUE(controls.stopRequested());
+        EXPECT_FALSE(wait()) << "a stopped handler waits no more";
+    }
 }
 
 }  // namespace qingsun::testing

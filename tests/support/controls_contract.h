@@ -18,7 +18,8 @@ struct FrontEndProbe {
     std::function<std::vector<std::string>(std::string_view menu)> shownMenuItems;
     // Width and height of the picture on the clipboard; nullopt when it holds none.
     std::function<std::optional<std::pair<int, int>>()> clipboardPictureSize;
-    // Stops the interface thread's work as the user does (Esc), in time to end the next wait.
+    // Clears an earlier stop, as a new handler does, and arranges for the user to stop the
+    // interface thread's work (Esc) in time to end the next wait.
     std::function<void()> userStopsNextWait;
 };
 
@@ -33,8 +34,9 @@ void expectStoppedWorkerWritesNothing(Controls& controls, const FrontEndProbe& p
 void expectStopAbortsRequestInFlight(Controls& controls, const FrontEndProbe& probe);
 // A worker's long wait (either kind) ends with its stop, not when the wait is over.
 void expectStopEndsAWorkersWait(Controls& controls, const FrontEndProbe& probe);
-// The interface thread's one wait: bounded, and ended by the user's stop, which then holds.
-void expectWaitBrieflyEndsAtUserStop(Controls& controls, const FrontEndProbe& probe);
+// The interface thread's waits (the one wait, and the longest waitWithEvents made of it) are
+// bounded and ended by the user's stop, which then holds.
+void expectInterfaceWaitsEndAtUserStop(Controls& controls, const FrontEndProbe& probe);
 // A name the window's catalogue lacks fails loudly (UnknownControl), never silently.
 void expectUnknownControlFails(Controls& controls);
 

@@ -32,7 +32,10 @@ protected:
             if (picture.empty()) return std::nullopt;
             return testing::pngSize(picture);
         },
-        [this] { controls.requestStop(); }};
+        [this] {
+            controls.clearStop();
+            controls.requestStop();
+        }};
 };
 
 TEST_F(InMemoryControlsTest, StartState) {
@@ -60,7 +63,7 @@ TEST_F(InMemoryControlsTest, StopAbortsRequestInFlight) { testing::expectStopAbo
 
 TEST_F(InMemoryControlsTest, StopEndsAWorkersWait) { testing::expectStopEndsAWorkersWait(controls, probe); }
 
-TEST_F(InMemoryControlsTest, WaitBrieflyEndsAtUserStop) { testing::expectWaitBrieflyEndsAtUserStop(controls, probe); }
+TEST_F(InMemoryControlsTest, InterfaceWaitsEndAtUserStop) { testing::expectInterfaceWaitsEndAtUserStop(controls, probe); }
 
 TEST_F(InMemoryControlsTest, UnknownControlFails) { testing::expectUnknownControlFails(controls); }
 
