@@ -10,7 +10,7 @@ PublicIpLookup lookupPublicIp(const Config& config, const RequestEnvironment& ne
     if (config.hosts.ipLookup.empty()) return {};
     const InetResult page = fetchUrlInet("http://" + config.hosts.ipLookup + "/ic.asp", {}, network);
     // No response head: nothing answered, which is not the same as a page without an address.
-    if (page.responseHeaders.empty()) return {false, {}};
+    if (page.responseHeaders.empty()) return {false, {}, page.error};
     return {true, textBetween(gbkToUtf8(page.body), "<center>", "</center>")};
 }
 

@@ -15,6 +15,8 @@ struct PublicIpLookup {
     // The text between the page's first "<center>" and the next "</center>", stored with every
     // report as it is; "" when no page is configured or either marker is missing.
     std::string text;
+    // Why no answer came (refused, silent past its bound, cut off); "" when one came.
+    std::string failure;
 };
 
 PublicIpLookup lookupPublicIp(const Config& config, const RequestEnvironment& network);

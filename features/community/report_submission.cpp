@@ -19,7 +19,8 @@ std::optional<std::string> submitterAddress(AppContext& context) {
     if (address.answered) return address.text;
     const std::string text = controls.stopRequested()
                                  ? std::string(community::kAddressStopped)
-                                 : std::string(community::kAddressSilent) + "（" + context.config.hosts.ipLookup + "）";
+                                 : std::string(community::kAddressSilent) + "（" + context.config.hosts.ipLookup +
+                                       (address.failure.empty() ? "" : "：" + address.failure) + "）";
     controls.showMessage(text + std::string(community::kNotSubmitted), std::nullopt, MessageIcon::Warning);
     return std::nullopt;
 }

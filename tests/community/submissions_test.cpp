@@ -14,7 +14,11 @@
 namespace qingsun::testing {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::Field;
+using ::testing::StartsWith;
 
 class SubmissionsTest : public CommunityUiTest {
 protected:
@@ -120,8 +124,11 @@ TEST_F(AddressLookupTest, NoAnswerFromTheLookupPageIsSaidAndNothingIsStored) {
         auto ui = windowsWithLookupPage(lookupPage);
         lookupPage.setFault("/ic.asp", "reset");
         submit(*ui);
-        EXPECT_THAT(ui->messages(), ElementsAre(ShownMessage{"信息：", "公网地址查询没有回应（" + lookupPage.host("ip_lookup") +
-                                                                         "），没有提交", MessageIcon::Warning}))
+        // The reason is the transfer's own words, so only its frame is fixed here.
+        EXPECT_THAT(ui->messages(),
+                    ElementsAre(AllOf(Field(&ShownMessage::title, "信息："), Field(&ShownMessage::icon, MessageIcon::Warning),
+                                      Field(&ShownMessage::text, AllOf(StartsWith("公网地址查询没有回应（" + lookupPage.host("ip_lookup") + "："),
+                                                                       EndsWith("），没有提交"))))))
             << name;
         lookupPage.clearFaults();
     }

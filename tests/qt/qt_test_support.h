@@ -24,6 +24,9 @@ public:
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
         // Root cannot run the browser engine with its sandbox on.
         if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+        // What the program keeps in the user's data folder (the rank history, the engine's
+        // profile) must never be the real user's: a test would read or write their files.
+        ::setenv("XDG_DATA_HOME", makeTemporaryFolder("data-home").c_str(), 1);
         // The browser module, loaded by a lookup, shares the application's graphics context.
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         static int argc = 1;
