@@ -29,6 +29,7 @@ void InMemoryControls::resetWindow(WindowId window) {
         control.visible = !entry.hidden();
         control.items = comboItems(entry);
         control.columns = listColumns(entry);
+        control.listRows = ListRows(control.columns.size());
         control.date = now;
         switch (entry.kind) {
         case ControlKind::ComboBox: control.selection = (entry.flags & kNoInitialSelection) ? -1 : 0; break;
@@ -90,7 +91,10 @@ bool InMemoryControls::windowOpen(WindowId window) const {
 
 InMemoryControls::ControlState InMemoryControls::snapshot(ControlRef control) const {
     auto lock = enter();
-    return at(control);
+    ControlState copy = at(control);
+    copy.rows = copy.listRows.all();
+    copy.listRows = ListRows(copy.columns.size());
+    return copy;
 }
 
 std::optional<InMemoryControls::ShownMenu> InMemoryControls::takeShownMenu() {
@@ -212,18 +216,16 @@ void InMemoryControls::setChartSetting(ControlRef control, ChartSetting setting,
 void InMemoryControls::listClear(ControlRef list) {
     auto lock = enter();
     ControlState& state = at(list, ControlKind::ListView);
-    state.rows.clear();
+    state.listRows.clear();
     state.currentRow = -1;
 }
 
 int InMemoryControls::listAddRow(ControlRef list, std::optional<int> position, std::optional<std::string_view> firstCell) {
     auto lock = enter();
     ControlState& state = at(list, ControlKind::ListView);
-    int count = static_cast<int>(state.rows.size());
+    int count = static_cast<int>(state.listRows.size());
     int row = (!position || *position < 0 || *position > count) ? count : *position;
-    std::vector<std::string> cells(state.columns.size());
-    if (firstCell && !cells.empty()) cells[0] = std::string(*firstCell);
-    state.rows.insert(state.rows.begin() + row, std::move(cells));
+    state.listRows.insert(static_cast<std::size_t>(row), firstCell);
     if (state.currentRow >= row) ++state.currentRow;
     return row;
 }
@@ -231,22 +233,20 @@ int InMemoryControls::listAddRow(ControlRef list, std::optional<int> position, s
 void InMemoryControls::listSetCell(ControlRef list, int row, int column, std::string_view text) {
     auto lock = enter();
     ControlState& state = at(list, ControlKind::ListView);
-    if (row < 0 || row >= static_cast<int>(state.rows.size())) return;
-    if (column < 0 || column >= static_cast<int>(state.columns.size())) return;
-    state.rows[row][column] = std::string(text);
+    if (row < 0 || column < 0) return;
+    state.listRows.set(static_cast<std::size_t>(row), static_cast<std::size_t>(column), text);
 }
 
 std::string InMemoryControls::listGetCell(ControlRef list, int row, int column) {
     auto lock = enter();
     ControlState& state = at(list, ControlKind::ListView);
-    if (row < 0 || row >= static_cast<int>(state.rows.size())) return {};
-    if (column < 0 || column >= static_cast<int>(state.columns.size())) return {};
-    return state.rows[row][column];
+    if (row < 0 || column < 0) return {};
+    return std::string(state.listRows.cell(static_cast<std::size_t>(row), static_cast<std::size_t>(column)));
 }
 
 int InMemoryControls::listRowCount(ControlRef list) {
     auto lock = enter();
-    return static_cast<int>(at(list, ControlKind::ListView).rows.size());
+    return static_cast<int>(at(list, ControlKind::ListView).listRows.size());
 }
 
 int InMemoryControls::listCurrentRow(ControlRef list) {
@@ -259,7 +259,7 @@ void InMemoryControls::listSelectRow(ControlRef list, int row) {
     ControlState& state = at(list, ControlKind::ListView);
     if (row < 0)
         state.currentRow = -1;
-    else if (row < static_cast<int>(state.rows.size()))
+    else if (row < static_cast<int>(state.listRows.size()))
         state.currentRow = row;
 }
 

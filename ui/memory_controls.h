@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/controls_base.h"
+#include "ui/list_rows.h"
 
 namespace qingsun {
 
@@ -40,7 +41,10 @@ public:
         int selection = -1;
         std::vector<std::string> items;
         std::vector<ColumnEntry> columns;
+        // A list's rows, cell by cell, as snapshot() hands them out; the controls keep them in
+        // listRows meanwhile, which snapshots leave empty.
         std::vector<std::vector<std::string>> rows;
+        ListRows listRows;
         int currentRow = -1;
         DateTime date;
         Bytes picture;
