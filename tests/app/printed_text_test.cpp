@@ -21,7 +21,7 @@ using ::testing::Not;
 
 // Hostile texts a server may send, with what each dump prints for them.
 struct Hostile {
-    const char* text;
+    std::string_view text;
     const char* tsv;   // a TSV cell, and a text dump on one line
     const char* csv;   // a CSV cell
     const char* json;  // a JSON string, quotes left out
@@ -35,6 +35,7 @@ const Hostile kHostile[] = {
      "隔\\u2066离\\u2067双\\u2068向\\u2069", "隔\\u2066离\\u2067双\\u2068向\\u2069"},
     {"下一行\xC2\x85\xC2\x9B" "31m", "下一行\\u0085\\u009b31m", "下一行\\u0085\\u009b31m", "下一行\\u0085\\u009b31m"},
     {"零\x01\x7f", "零\\x01\\x7f", "零\\x01\\x7f", "零\\u0001\\u007f"},
+    {std::string_view("空\0字", 7), "空\\x00字", "空\\x00字", "空\\u0000字"},
     {"回\r车", "回\\r车", "回\\r车", "回\\r车"},
     // Tabs and line feeds split no row: escaped in TSV; in CSV, where a tab is no separator,
     // a line feed is quoted.
@@ -64,7 +65,7 @@ protected:
 TEST_F(PrintedTextTest, ASuggestionListDumpsEachHostileTitleInItsOwnCell) {
     std::string answer = "jsonp2122({\"result\":[";
     for (std::size_t i = 0; i < std::size(kHostile); ++i)
-        answer += std::string(i ? "," : "") + "[\"" + kHostile[i].text + "\",\"" + std::to_string(i + 1) + "\"]";
+        answer += std::string(i ? "," : "") + "[\"" + std::string(kHostile[i].text) + "\",\"" + std::to_string(i + 1) + "\"]";
     answer += "]})";
     FaultOptions fault;
     fault.site = "suggest";
@@ -109,12 +110,12 @@ TEST_F(PrintedTextTest, TheMakersNoticeKeepsItsLinesAndLosesItsControls) {
 
     // Typed text is dumped the same way, which reaches the characters GBK cannot carry.
     for (const Hostile& hostile : kHostile) {
-        const ProgramRun typed = run({"--set", std::string("编辑框_关键词=") + hostile.text, "--dump", "编辑框_关键词"});
+        if (hostile.text.find('\0') != std::string_view::npos) continue;  // no argument holds it
+        const ProgramRun typed = run({"--set", "编辑框_关键词=" + std::string(hostile.text), "--dump", "编辑框_关键词"});
         EXPECT_EQ(typed.exitCode, 0) << typed.err;
         EXPECT_FALSE(holdsRawControl(typed.out, true)) << typed.out;
-        const std::string_view text(hostile.text);
         // Only the line breaks and tabs of the text itself are kept.
-        if (text.find_first_of("\t\n\\") == std::string_view::npos) {
+        if (hostile.text.find_first_of("\t\n\\") == std::string_view::npos) {
             EXPECT_EQ(typed.out, std::string(hostile.tsv) + "\n");
         }
     }
