@@ -12,6 +12,7 @@
 #include "features/tracking/history_store.h"
 #include "features/tracking/history_tables.h"
 #include "features/tracking/tracked_run.h"
+#include "settings/escaped_text.h"
 #include "ui/file_write.h"
 #include "ui/host_files.h"
 #include "ui/local_time.h"
@@ -162,7 +163,7 @@ private:
         }
         if (!problem_.empty()) return malformed();
         InMemoryControls::Sinks sinks{[this](std::string_view title, std::string_view text, MessageIcon) {
-                                          err_ << title << '\t' << text << '\n';
+                                          err_ << escapedText(title) << '\t' << escapedText(text) << '\n';
                                       },
                                       {}, false};
         const OutputPlace output{config_.output.dir, runningProgramFolder()};

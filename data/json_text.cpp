@@ -26,7 +26,7 @@ std::string jsonString(std::string_view utf8, bool asciiOnly) {
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
             default:
-                if (byte < 0x20)
+                if (byte < 0x20 || byte == 0x7f)
                     appendEscape(out, byte);
                 else
                     out += static_cast<char>(byte);
@@ -35,7 +35,9 @@ std::string jsonString(std::string_view utf8, bool asciiOnly) {
             continue;
         }
         const Utf8Step step = decodeUtf8(utf8, at);
-        if (!asciiOnly && step.valid) {
+        // C1 and bidirectional controls are escaped as well: the same text, but a terminal
+        // showing the JSON is not switched or turned around by it.
+        if (!asciiOnly && step.valid && !isControlCharacter(step.codePoint)) {
             out.append(utf8.substr(at, step.length));
         } else if (step.codePoint > 0xFFFF) {
             const unsigned value = step.codePoint - 0x10000;

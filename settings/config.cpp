@@ -69,7 +69,7 @@ std::string lineError(const std::string& sourceName, const std::vector<std::stri
     if (line > 0) message << ':' << line;
     message << ": ";
     if (!key.empty()) message << "key '" << escapedText(key) << "': ";
-    message << what;
+    message << escapedText(what);
     if (line > 0 && line <= lines.size()) {
         std::string_view quoted = lines[line - 1];
         if (quoted.ends_with('\r')) quoted.remove_suffix(1);  // a CRLF file's line end, not content

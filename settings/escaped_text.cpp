@@ -6,28 +6,33 @@
 
 namespace qingsun {
 
-std::string escapedText(std::string_view text) {
+std::string escapedText(std::string_view text, EscapeStyle style) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
         const Utf8Step step = decodeUtf8(text, at);
+        const char32_t c = step.codePoint;
         char escape[8] = "";
         if (!step.valid) {
             for (std::size_t i = 0; i < step.length; ++i) {
                 std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(text[at + i]));
                 out += escape;
             }
-        } else if (step.codePoint == '\t') {
+        } else if ((c == '\t' || c == '\n') && style == EscapeStyle::Lines) {
+            out += static_cast<char>(c);
+        } else if (c == '\t') {
             out += "\\t";
-        } else if (step.codePoint == '\n') {
+        } else if (c == '\n') {
             out += "\\n";
-        } else if (step.codePoint == '\r') {
+        } else if (c == '\r') {
             out += "\\r";
-        } else if (step.codePoint < 0x20 || step.codePoint == 0x7f) {
-            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(step.codePoint));
+        } else if (c == '\\' && style == EscapeStyle::Cell) {
+            out += "\\\\";
+        } else if (c < 0x20 || c == 0x7f) {
+            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(c));
             out += escape;
-        } else if (step.codePoint >= 0x80 && step.codePoint <= 0x9f) {
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(step.codePoint));
+        } else if (isControlCharacter(c)) {
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
             out += escape;
         } else {
             out.append(text.substr(at, step.length));

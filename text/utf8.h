@@ -24,6 +24,11 @@ void appendUtf8(std::string& out, char32_t codePoint);
 // The text cut to at most `limit` bytes without splitting a character.
 std::string truncateUtf8(std::string text, std::size_t limit);
 
+// Whether a character moves the cursor, rings, switches a terminal's mode or turns the text
+// around instead of showing itself: the C0 and C1 controls, DEL, the bidirectional marks,
+// embeddings, overrides and isolates, and the line and paragraph separators.
+bool isControlCharacter(char32_t codePoint);
+
 // Whether the whole text is valid UTF-8.
 bool isValidUtf8(std::string_view text);
 

@@ -10,6 +10,7 @@
 #include "app/events.h"
 #include "app/headless/actions.h"
 #include "app/headless/table_format.h"
+#include "settings/escaped_text.h"
 
 namespace qingsun {
 
@@ -169,7 +170,7 @@ void HeadlessDriver::perform(const std::string& action, const std::string& argum
         // A picture is told by its size, as a picture box is dumped.
         const Bytes picture = controls_.clipboardPicture();
         if (picture.empty()) {
-            out_ << controls_.clipboardText() << '\n';
+            out_ << escapedText(controls_.clipboardText(), EscapeStyle::Lines) << '\n';
         } else {
             out_ << "picture " << picture.size();
             if (auto size = controls_.pictureSize(picture)) out_ << ' ' << size->width << 'x' << size->height;
@@ -202,9 +203,11 @@ void HeadlessDriver::dump(const std::string& argument) {
         break;
     case K::DateBox: out_ << dateText(state.date) << '\n'; break;
     case K::ProgressBar: out_ << state.progressPosition << '/' << state.progressMaximum << '\n'; break;
-    case K::Browser: out_ << state.browserUrl << '\n'; break;
+    case K::Browser: out_ << escapedText(state.browserUrl) << '\n'; break;
     case K::LineChart: out_ << state.chart.toJson() << '\n'; break;
-    default: out_ << state.text << '\n'; break;
+    // Texts come from servers (reviews, the maker's notice): their lines and tabs print as they
+    // are, any other control escaped.
+    default: out_ << escapedText(state.text, EscapeStyle::Lines) << '\n'; break;
     }
 }
 

@@ -1,29 +1,23 @@
 #include "app/headless/table_format.h"
 
 #include "data/json_text.h"
+#include "settings/escaped_text.h"
 
 namespace qingsun {
 
 namespace {
 
-std::string tsvCell(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
+// Server text may hold tabs, line breaks and terminal controls: a TSV cell escapes them all
+// (and "\" itself, so every escape reads back one way) and one row stays one line.
+std::string tsvCell(std::string_view text) { return escapedText(text, EscapeStyle::Cell); }
 
+// A CSV cell keeps its tabs and line feeds inside quotes, as spreadsheets read them; every
+// other control is escaped.
 std::string csvCell(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    const std::string cell = escapedText(text, EscapeStyle::Lines);
+    if (cell.find_first_of(",\"\n") == std::string::npos) return cell;
     std::string out = "\"";
-    for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    for (char c : cell) out += c == '"' ? std::string("\"\"") : std::string(1, c);
     return out + "\"";
 }
 

@@ -27,6 +27,7 @@
 #include "app/qt/toolkit_arguments.h"
 #include "app/track_command.h"
 #include "settings/config_print.h"
+#include "settings/escaped_text.h"
 #include "settings/program_config.h"
 #include "settings/request_settings.h"
 #include "ui/host_files.h"
@@ -34,16 +35,6 @@
 
 namespace qingsun {
 namespace {
-
-// One line per message on standard error: a line break in the text is written as "\n".
-std::string oneLine(std::string_view text) {
-    std::string line;
-    for (char c : text) {
-        if (c == '\n') line += "\\n";
-        else if (c != '\r') line += c;
-    }
-    return line;
-}
 
 std::optional<PictureSize> probePicture(const Bytes& bytes) {
     QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
@@ -62,9 +53,10 @@ int runHeadless(const ProgramOptions& options, Config config, RequestEnvironment
     });
     InMemoryControls::Sinks sinks{
         [](std::string_view title, std::string_view text, MessageIcon) {
-            std::cerr << oneLine(title) << '\t' << oneLine(text) << std::endl;
+            // One line per message: line breaks and controls in the text are escaped.
+            std::cerr << escapedText(title) << '\t' << escapedText(text) << std::endl;
         },
-        [](std::string_view address) { std::cerr << "open\t" << address << std::endl; },
+        [](std::string_view address) { std::cerr << "open\t" << escapedText(address) << std::endl; },
         true};
     const OutputPlace output = outputPlace(config);
     Program<InMemoryControls> program(std::move(config), std::move(network), output, sinks, probePicture);

@@ -7,6 +7,7 @@
 #include "features/content/safe_names.h"
 #include "net/fetch_object.h"
 #include "settings/config.h"
+#include "text/text_helpers.h"
 
 namespace qingsun {
 
@@ -47,7 +48,7 @@ void savePictures(AppContext& context, const std::vector<std::string>& addresses
         context.controls.processEvents();
         context.controls.setText(label, std::string(caption) + std::to_string(i) + "/" + std::to_string(count));
         const std::string& address = addresses[i - 1];
-        if (auto problem = savePicture(context, address, folder + "/" + pictureFileName(i, address)))
+        if (auto problem = savePicture(context, address, folder + "/" + zeroPad(std::to_string(i), 3)))
             failures.add(*std::move(problem));
     }
 }

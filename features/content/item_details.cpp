@@ -51,10 +51,10 @@ void fetchItemDetails(AppContext& context) {
         controls.processEvents();
         controls.setText(kProgress, "正则下载第" + std::to_string(i) + "张图...");
         std::string problem;
-        std::optional<Bytes> picture = fetchPicture(context, addresses[i - 1], problem);
+        std::optional<FetchedPicture> picture = fetchPicture(context, addresses[i - 1], problem);
         if (!picture) failures.add(std::move(problem));
         if (static_cast<int>(state.images.size()) < i) state.images.resize(i);
-        state.images[i - 1] = picture ? std::move(*picture) : Bytes();
+        state.images[i - 1] = picture ? std::move(picture->bytes) : Bytes();
         controls.setPicture(kPictureBox, state.images[i - 1]);
     }
     controls.setVisible(kProgress, false);

@@ -8,13 +8,19 @@
 
 namespace qingsun {
 
+struct FetchedPicture {
+    Bytes bytes;
+    std::string contentType;  // as the server declared it; empty when it did not
+};
+
 // Fetches a picture; nullopt with the reason in `problem` when no picture came back (no
 // answer, an error status or an empty body).
-std::optional<Bytes> fetchPicture(const AppContext& context, std::string_view address, std::string& problem);
+std::optional<FetchedPicture> fetchPicture(const AppContext& context, std::string_view address, std::string& problem);
 
-// Fetches a picture and writes it to the file, replacing one of that name. The reason when the
-// fetch or the write failed; nothing is written then, so no empty file stands for a picture.
-std::optional<std::string> savePicture(AppContext& context, std::string_view address, const std::string& path);
+// Fetches a picture and writes it to `stem` + "." + the extension its bytes or type show,
+// replacing a file of that name. The reason when the fetch or the write failed; nothing is
+// written then, so no empty file stands for a picture.
+std::optional<std::string> savePicture(AppContext& context, std::string_view address, const std::string& stem);
 
 // The pictures of one run that did not arrive: how many, and the first reason, for the user.
 struct PictureFailures {

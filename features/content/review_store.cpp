@@ -1,7 +1,6 @@
 #include "features/content/review_store.h"
 
 #include "features/content/picture_save.h"
-#include "features/content/safe_names.h"
 #include "text/text_helpers.h"
 
 namespace qingsun {
@@ -35,7 +34,7 @@ void storeReview(AppContext& context, const std::string& itemFolder, const JsonD
                              "正在下载..." + std::to_string(picture) + "/" + std::to_string(count));
         // Addresses come without a scheme ("//img.example.com/...").
         const std::string address = page.textAt(reviewPicturePath(variant, review, picture - 1));
-        if (auto problem = savePicture(context, "https:" + address, folder + "/" + pictureFileName(picture, address)))
+        if (auto problem = savePicture(context, "https:" + address, folder + "/" + zeroPad(std::to_string(picture), 3)))
             failures.add(*std::move(problem));
     }
     std::string cell = "有" + std::to_string(count) + "图";

@@ -1,4 +1,4 @@
-// The content tabs' own text rules: safe names, picture file names, item ids, links, time stamps
+// The content tabs' own text rules: safe names, picture extensions, item ids, links, time stamps
 // and review addresses.
 
 #include <gmock/gmock.h>
@@ -15,7 +15,7 @@ namespace {
 using ::testing::MatchesRegex;
 using ::testing::StartsWith;
 
-TEST(SafeNameTest, NamesOneEntryInsideItsFolder) {
+TEST(SafeNameTest, NamesOneEntryInsideItsFolderOnEitherSystem) {
     const struct {
         std::string_view text, expected;
     } cases[] = {
@@ -29,8 +29,28 @@ TEST(SafeNameTest, NamesOneEntryInsideItsFolder) {
         {"tab\there\nnew\x7F", "tab_here_new_"},
         {"新款...特价", "新款_特价"},
         {".hidden 1.5", ".hidden 1.5"},
-        {"“爆款”'特价' \"引号\" 😀", "“爆款”'特价' \"引号\" 😀"},
+        {"“爆款”'特价' \"引号\" 😀", "“爆款”'特价' _引号_ 😀"},
         {"bad\xFFutf8", "bad\xEF\xBF\xBDutf8"},
+        // What Windows refuses in a name, or reads as something else.
+        {"a<b>c:d\"e|f?g*h", "a_b_c_d_e_f_g_h"},
+        {"特价. . .", "特价"},
+        {"结尾点.", "结尾点"},
+        {"结尾空格 .", "结尾空格"},
+        {"CON", "_CON"},
+        {"nul", "_nul"},
+        {"aux.txt", "_aux.txt"},
+        {"Com1", "_Com1"},
+        {"LPT9.tar.gz", "_LPT9.tar.gz"},
+        {"com\xC2\xB9", "_com\xC2\xB9"},
+        {"CON .jpg", "_CON .jpg"},
+        {"CONSOLE", "CONSOLE"},
+        {"COM10", "COM10"},
+        {"LPT", "LPT"},
+        {"NUL 连衣裙", "NUL 连衣裙"},
+        // Characters that turn a name around or act as controls.
+        {"exe.\xE2\x80\xAEgpj", "exe._gpj"},
+        {"a\xE2\x81\xA6" "b\xE2\x81\xA9" "c\xE2\x80\x8F" "d", "a_b_c_d"},
+        {"next\xC2\x85line\xC2\x9B", "next_line_"},
     };
     for (const auto& item : cases) EXPECT_EQ(safeName(item.text, "未命名"), item.expected) << item.text;
     // A name a file system cannot hold is cut, between characters.
@@ -39,20 +59,42 @@ TEST(SafeNameTest, NamesOneEntryInsideItsFolder) {
     EXPECT_THAT(longName, StartsWith(std::string(120, 'x') + "___"));
 }
 
-TEST(PictureFileNameTest, NumberAndTheTextAfterTheLastDot) {
+TEST(PictureExtensionTest, TheBytesThenTheTypeThenAPictureEndingOfTheAddress) {
+    using namespace std::string_view_literals;  // the bytes hold zeros
+    const std::string_view jpeg = "\xFF\xD8\xFF\xE0\x00\x10JFIF"sv;
+    const std::string_view png = "\x89PNG\r\n\x1A\n\x00\x00\x00\rIHDR"sv;
     const struct {
-        int number;
-        std::string_view address, expected;
+        std::string_view bytes, contentType, address, expected;
     } cases[] = {
-        {1, "https://img.example.com/i1/a.jpg", "001.jpg"},
-        {25, "//img.example.com/b.PNG", "025.PNG"},
-        {1234, "https://img.example.com/c.gif", "1234.gif"},
-        {3, "https://img.example.com/c.jpg?v=1.2", "003.2"},
-        {4, "https://img/noext", "004"},
-        {5, "https://127.0.0.1:8443/img/no-extension", "005.1:8443_img_no-ex"},  // cut to sixteen bytes
-        {6, "https://img.example.com/x../..", "006"},
+        // The first bytes tell the kind, whatever the type and the address say.
+        {jpeg, "image/png", "https://img.example.com/a.png", "jpg"},
+        {png, "application/x-sh", "https://img.example.com/013.sh", "png"},
+        {"GIF89a\x01\x00"sv, "", "https://img.example.com/008.lnk", "gif"},
+        {"GIF87a", "", "", "gif"},
+        {"RIFF\x24\x00\x00\x00WEBPVP8 "sv, "", "", "webp"},
+        {"BM\x36\x00"sv, "", "", "bmp"},
+        // Bytes no picture starts with: the declared type.
+        {"#!/bin/sh", "image/png", "https://img.example.com/013.sh", "png"},
+        {"??", "IMAGE/JPEG; charset=binary", "", "jpg"},
+        {"??", "image/webp", "", "webp"},
+        {"??", "image/x-ms-bmp", "", "bmp"},
+        {"RIFF\x24\x00\x00\x00WAVE"sv, "image/gif", "", "gif"},
+        {"RIFF", "", "", "jpg"},
+        // No type either: only a picture ending of the address's path.
+        {"??", "text/html", "https://img.example.com/b.PNG", "png"},
+        {"??", "", "//img.example.com/c.jpeg?v=1.2", "jpeg"},
+        {"??", "", "https://img.example.com/c.gif#x.sh", "gif"},
+        {"??", "", "https://img.example.com/c.jpg?v=1.2", "jpg"},
+        {"??", "", "https://img.example.com/013.sh", "jpg"},
+        {"??", "", "https://img.example.com/008.lnk", "jpg"},
+        {"??", "", "https://img.example.com/001.1:35723_huge?n=6", "jpg"},
+        {"??", "", "https://img/noext", "jpg"},
+        {"??", "", "https://img.example.com/x../..", "jpg"},
+        {"", "", "", "jpg"},
     };
-    for (const auto& item : cases) EXPECT_EQ(pictureFileName(item.number, item.address), item.expected) << item.address;
+    for (const auto& item : cases)
+        EXPECT_EQ(pictureExtension(item.bytes, item.contentType, item.address), item.expected)
+            << item.address << " " << item.contentType;
 }
 
 TEST(ItemLinkTest, TheFirstLongIdOfTheLinkWins) {

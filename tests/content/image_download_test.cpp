@@ -67,16 +67,43 @@ TEST_F(ImageDownloadTest, TmallThumbnailsAreSavedAtFullSize) {
     EXPECT_THAT(ui.messages(), ElementsAre(done("天猫旗舰店 真丝连衣裙")));
 }
 
-TEST_F(ImageDownloadTest, TwentyFiveImagesAndAnExtensionTakenAfterTheLastDot) {
+TEST_F(ImageDownloadTest, TwentyFiveImagesAndExtensionsThatComeFromThePictures) {
     fetch(taobaoItem("520000000003"));
     download();
     std::vector<std::string> expected{"主图/"};
     for (int i = 1; i <= 25; ++i) expected.push_back("主图/" + std::string(i < 10 ? "00" : "0") + std::to_string(i) + ".jpg");
     // The third description address ends in "c.jpg?v=1.2".
-    for (const char* name : {"详细图/", "详细图/001.jpg", "详细图/002.png", "详细图/003.2"}) expected.push_back(name);
+    for (const char* name : {"详细图/", "详细图/001.jpg", "详细图/002.png", "详细图/003.jpg"}) expected.push_back(name);
     EXPECT_THAT(filesIn("大码女装 二十五张主图"), ElementsAreArray(expected));
     EXPECT_EQ(text("标签1"), "主  图：25/25");
     EXPECT_EQ(text("标签2"), "详细图：3/3");
+}
+
+TEST_F(ImageDownloadTest, AnAddressEndingInAProgramsExtensionSavesAPicture) {
+    const struct {
+        const char* path;
+        std::string body;
+        const char* contentType;
+    } served[] = {
+        {"/img/013.sh", image("a.png"), "application/x-sh"},
+        {"/img/008.lnk", "no picture's bytes", "image/gif"},
+        {"/img/001.1:35723_huge", image("b.jpg"), ""},
+    };
+    for (const auto& picture : served) {
+        FaultOptions fault;
+        fault.site = "static";
+        fault.body = picture.body;
+        fault.contentType = picture.contentType;
+        service().setFault(picture.path, "body", fault);
+    }
+    fetch(taobaoItem("520000000008"));
+    download();
+    // The title is a device name on Windows.
+    EXPECT_THAT(entriesUnder(output()), ElementsAre("_CON/", "_CON/主图/", "_CON/主图/001.png", "_CON/主图/002.gif",
+                                                    "_CON/主图/003.jpg", "_CON/详细图/", "_CON/详细图/001.jpg"));
+    EXPECT_EQ(fileBytes(output() + "/_CON/主图/001.png"), image("a.png"));
+    EXPECT_EQ(fileBytes(output() + "/_CON/主图/003.jpg"), image("b.jpg"));
+    EXPECT_THAT(ui.messages(), ElementsAre(done("_CON")));
 }
 
 TEST_F(ImageDownloadTest, TitlesAreMadeSafeFolderNamesInsideTheOutputFolder) {
@@ -92,6 +119,8 @@ TEST_F(ImageDownloadTest, TitlesAreMadeSafeFolderNamesInsideTheOutputFolder) {
         {"520000000004", false, "  ", "520000000004"},
         {"520000000004", false, "a\tb\nc/..", "a_b_c__"},
         {"520000000004", false, "..", "_"},
+        {"520000000004", false, "aux.txt", "_aux.txt"},
+        {"520000000004", false, "a<b>:\"|?*\xE2\x80\xAE. ", "a_b_______"},
     };
     // Emptied before each case; the folder itself stays, or the program would pick another.
     const std::filesystem::path folder = output();

@@ -193,6 +193,7 @@ void DoubleProcess::setFault(std::string_view path, std::string_view kind, const
     if (options.milliseconds) query += "&ms=" + std::to_string(options.milliseconds);
     if (options.status) query += "&status=" + std::to_string(options.status);
     if (options.times >= 0) query += "&times=" + std::to_string(options.times);
+    if (!options.contentType.empty()) query += "&type=" + urlEncode(options.contentType, Charset::Utf8);
     if (!options.whenQuery.empty()) query += "&when=" + options.whenQuery + "&is=" + options.is;
     control("POST", query, options.body);
 }

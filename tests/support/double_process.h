@@ -35,6 +35,7 @@ struct FaultOptions {
     int status = 0;
     int times = -1;
     std::string body;  // for kind "body"
+    std::string contentType;  // for kind "body"; empty: text/plain
     // Only requests whose query value `whenQuery` is `is` as sent ("page", "2"); empty: every one.
     std::string whenQuery;
     std::string is;
