@@ -212,9 +212,8 @@ DateTime QtControls::getDate(ControlRef control) {
     return onUi<DateTime>([&] {
         DateTime result;
         if (auto* edit = widget<QDateTimeEdit>(control)) {
-            const QDateTime value = edit->dateTime();
-            result = {value.date().year(), value.date().month(), value.date().day(),
-                      value.time().hour(), value.time().minute(), value.time().second()};
+            const QDate day = edit->date();
+            result = {day.year(), day.month(), day.day(), 0, 0, 0};
         }
         return result;
     });

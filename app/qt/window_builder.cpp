@@ -112,7 +112,10 @@ QWidget* makeControl(const ControlEntry& entry, QWidget* parent, WindowId window
         auto* combo = new QComboBox(parent);
         for (const auto& item : comboItems(entry)) combo->addItem(toQString(item));
         combo->setCurrentIndex((entry.flags & kNoInitialSelection) ? -1 : 0);
-        QObject::connect(combo, &QComboBox::activated, combo,
+        // A change of selection, not every pick: picking the item already shown (which the
+        // combo reports as `activated`) must not run the handler again, since the chart's
+        // period handler empties all 28 boxes.
+        QObject::connect(combo, &QComboBox::currentIndexChanged, combo,
                          [=] { sink(window, name, EventKind::SelectionChanged, {}); });
         return combo;
     }
@@ -149,10 +152,11 @@ QWidget* makeControl(const ControlEntry& entry, QWidget* parent, WindowId window
         return bar;
     }
     case K::DateBox: {
-        auto* date = new QDateTimeEdit(QDateTime::currentDateTime(), parent);
+        // A day, not a moment: the box never carries the time of day it was opened at.
+        auto* date = new QDateEdit(QDate::currentDate(), parent);
         date->setCalendarPopup(true);
         date->setDisplayFormat("yyyy/M/d");
-        QObject::connect(date, &QDateTimeEdit::dateTimeChanged, date,
+        QObject::connect(date, &QDateEdit::dateChanged, date,
                          [=] { sink(window, name, EventKind::DateChanged, {}); });
         return date;
     }

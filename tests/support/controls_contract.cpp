@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "tests/support/silent_server.h"
+#include "ui/local_time.h"
 
 namespace qingsun::testing {
 
@@ -211,6 +212,19 @@ void expectStopEndsAWorkersWait(Controls& controls, const FrontEndProbe& probe) 
     // The wait would last a minute; the stop ends it long before.
     ASSERT_TRUE(probe.waitFor([&] { return ended->load(); }, std::chrono::seconds(20)));
     EXPECT_FALSE(returned->load());
+}
+
+void expectDateBoxYieldsADate(Controls& controls, const std::function<void(DateTime)>& showInBox) {
+    const ControlRef box = namedControl(WindowId::AccountReport, "日期框1");
+    controls.openWindow(WindowId::AccountReport, false);
+    const DateTime before = dateOnly(localNow());
+    const DateTime shown = controls.getDate(box);
+    EXPECT_TRUE(shown == before || shown == dateOnly(localNow())) << "today, from midnight";
+    for (const DateTime& picked : {DateTime{2024, 5, 1, 14, 3, 22}, DateTime{2023, 12, 31, 23, 59, 59},
+                                   DateTime{2024, 2, 29, 0, 0, 1}}) {
+        showInBox(picked);
+        EXPECT_EQ(controls.getDate(box), (DateTime{picked.year, picked.month, picked.day, 0, 0, 0}));
+    }
 }
 
 }  // namespace qingsun::testing

@@ -31,6 +31,9 @@ void expectStoppedWorkerWritesNothing(Controls& controls, const FrontEndProbe& p
 void expectStopAbortsRequestInFlight(Controls& controls, const FrontEndProbe& probe);
 // A worker's long wait ends with its stop, not when the wait is over.
 void expectStopEndsAWorkersWait(Controls& controls, const FrontEndProbe& probe);
+// A date box yields the day it shows at 00:00:00, whatever time of day it was given: today at
+// first, then the day `showInBox` puts into the report window's box as a person would pick it.
+void expectDateBoxYieldsADate(Controls& controls, const std::function<void(DateTime)>& showInBox);
 // A name the window's catalogue lacks fails loudly (UnknownControl), never silently.
 void expectUnknownControlFails(Controls& controls);
 

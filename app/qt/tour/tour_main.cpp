@@ -87,8 +87,7 @@ bool perform(QtControls& controls, const Step& step, const QString& folder) {
     for (const auto& [name, index] : step.choices) {
         auto* combo = qobject_cast<QComboBox*>(window->find(name));
         if (!combo) return false;
-        combo->setCurrentIndex(index);
-        controls.dispatch(id, name, EventKind::SelectionChanged);
+        combo->setCurrentIndex(index);  // raises the combo's change event as a pick would
     }
     for (const auto& [name, text] : step.texts) controls.setText(namedControl(id, name), text);
     if (!step.button.empty()) {
