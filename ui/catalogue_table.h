@@ -3,7 +3,9 @@
 #include "ui/catalogue.h"
 
 // The catalogue of the three windows and the popup menus as constant data, so that a control
-// named in code is checked against it when the code compiles (see mainControl).
+// named in code is checked against it when the code compiles (see mainControl). Places are in
+// pixels of the designed window, for captions in a 12-pixel CJK face; a few boxes are wider
+// than first drawn, and the notice taller, so that their texts hold; a Qt test measures them.
 namespace qingsun::catalogue {
 
 using K = ControlKind;
@@ -25,7 +27,7 @@ inline constexpr ControlEntry kMainControls[] = {
     {"透明标签3", K::TransparentLabel, 1, "", {185, 92, 100, 16}, "输入查询关键词："},
     {"编辑框_直通车关键词", K::Edit, 1, "", {299, 81, 126, 40}, ""},
     {"获取1", K::Button, 1, "", {441, 80, 103, 40}, "直通车搜索"},
-    {"透明标签4", K::TransparentLabel, 1, "", {560, 80, 56, 40}, "查询页数："},
+    {"透明标签4", K::TransparentLabel, 1, "", {560, 80, 68, 40}, "查询页数："},
     {"编辑框_直通车页数", K::Edit, 1, "", {632, 80, 56, 40}, ""},
     {"超级列表框_直通车", K::ListView, 1, "", {32, 160, 736, 304},
      "排名 50|产品标题 200|销量 50|店铺名称 150|商品ID 100|店铺类型 80|发货地 100"},
@@ -34,12 +36,12 @@ inline constexpr ControlEntry kMainControls[] = {
     {"编辑框1", K::Edit, 2, "", {256, 74, 200, 24}, ""},
     {"按钮搜索", K::Button, 2, "", {475, 72, 96, 26}, "搜索"},
     {"分组框3", K::GroupBox, 2, "", {40, 164, 363, 216}, "热搜词"},
-    {"超级列表框关键词1", K::ListView, 2, "分组框3", {3, 12, 356, 192}, "序号 50|热门词 200|搜索量 100"},
+    {"超级列表框关键词1", K::ListView, 2, "分组框3", {3, 20, 356, 192}, "序号 50|热门词 200|搜索量 100"},
     {"分组框2", K::GroupBox, 2, "", {419, 160, 328, 220}, "热门标签"},
     {"超级列表框1", K::ListView, 2, "", {431, 175, 308, 200}, "序号 50|热门 100|标签名 150"},
 
     // Tab 3: buyer reputation
-    {"透明标签5", K::TransparentLabel, 3, "", {185, 82, 104, 32}, "输入要查询的账号："},
+    {"透明标签5", K::TransparentLabel, 3, "", {185, 82, 120, 32}, "输入要查询的账号："},
     {"编辑框_信誉", K::Edit, 3, "", {313, 82, 176, 32}, ""},
     {"按钮1", K::Button, 3, "", {521, 82, 80, 32}, "查询"},
     {"透明标签9", K::TransparentLabel, 3, "", {256, 124, 352, 32}, "若软件提示查询提示版本太低，请多按几次查询即可！谢谢合作！"},
@@ -96,9 +98,9 @@ inline constexpr ControlEntry kMainControls[] = {
     {"超级列表框_评价", K::ListView, 6, "", {37, 81, 758, 416}, "序号 50|评价 600|评价图 100"},
 
     // Tab 7: item details and images
-    {"透明标签6", K::TransparentLabel, 7, "", {83, 64, 56, 32}, "宝贝网址："},
+    {"透明标签6", K::TransparentLabel, 7, "", {73, 64, 64, 32}, "宝贝网址："},
     {"编辑框_网站链接", K::Edit, 7, "", {139, 68, 328, 32}, ""},
-    {"透明标签8", K::TransparentLabel, 7, "", {80, 112, 56, 32}, "宝贝标题："},
+    {"透明标签8", K::TransparentLabel, 7, "", {74, 112, 64, 32}, "宝贝标题："},
     {"编辑框_标题", K::Edit, 7, "", {140, 112, 328, 32}, ""},
     {"图片框1", K::PictureBox, 7, "", {140, 160, 328, 296}, ""},
     {"标签3", K::TransparentLabel, 7, "图片框1", {116, 120, 96, 32}, ""},
@@ -149,13 +151,13 @@ inline constexpr ControlEntry kMainControls[] = {
     {"按钮3", K::Button, 8, "", {680, 440, 88, 32}, "云分析"},
 
     // Tab 9: video resources and the notice
-    {"透明标签_版权", K::TransparentLabel, 9, "", {64, 40, 664, 40}, ""},
-    {"超级列表框2", K::ListView, 9, "", {40, 94, 752, 336}, "ID 0|序号 50|标题 200|链接 200|密码 100|更新时间 200"},
+    {"透明标签_版权", K::TransparentLabel, 9, "", {64, 4, 664, 94}, ""},
+    {"超级列表框2", K::ListView, 9, "", {40, 100, 752, 330}, "ID 0|序号 50|标题 200|链接 200|密码 100|更新时间 200"},
     {"进度条1", K::ProgressBar, 9, "", {43, 457, 576, 32}, ""},
     {"按钮5", K::Button, 9, "", {648, 453, 88, 32}, "获取"},
 
     // Tab 10: account reports
-    {"云搜索标签", K::TransparentLabel, 10, "", {56, 45, 72, 32}, "大数据查询："},
+    {"云搜索标签", K::TransparentLabel, 10, "", {56, 45, 78, 32}, "大数据查询："},
     {"组合框查询", K::ComboBox, 10, "", {136, 48, 88, 20}, "旺旺号|微信号|QQ账号"},
     {"编辑框云搜索", K::Edit, 10, "", {237, 48, 216, 32}, ""},
     {"按钮_cx", K::Button, 10, "", {473, 48, 85, 32}, "账号查询"},
@@ -166,7 +168,7 @@ inline constexpr ControlEntry kMainControls[] = {
      "序号 50|账号 150|举报类型 150|具体信息 300|原因经过 200|诈骗时间 150|提交时间 100"},
 
     // Tab 11: shop complaints
-    {"透明标签16", K::TransparentLabel, 11, "", {81, 66, 72, 40}, "大数据查询："},
+    {"透明标签16", K::TransparentLabel, 11, "", {81, 66, 80, 40}, "大数据查询："},
     {"组合框店铺", K::ComboBox, 11, "", {167, 72, 104, 29}, "店铺查询|商品查询"},
     {"编辑框店铺", K::Edit, 11, "", {290, 72, 224, 32}, ""},
     {"按钮店铺搜索", K::Button, 11, "", {524, 69, 76, 32}, "查询"},
@@ -219,7 +221,7 @@ inline constexpr ControlEntry kShopComplaintControls[] = {
     {"编辑框名称", K::Edit, -1, "", {112, 32, 144, 32}, ""},
     {"透明标签2", K::TransparentLabel, -1, "", {272, 32, 88, 32}, "商品标题："},
     {"编辑框标题", K::Edit, -1, "", {333, 32, 144, 32}, ""},
-    {"透明标签3", K::TransparentLabel, -1, "", {493, 32, 56, 32}, "商品链接："},
+    {"透明标签3", K::TransparentLabel, -1, "", {493, 32, 64, 32}, "商品链接："},
     {"编辑框链接", K::Edit, -1, "", {560, 32, 208, 32}, ""},
     {"透明标签4", K::TransparentLabel, -1, "", {16, 109, 88, 32}, "选择投诉类型："},
     {"组合框店铺类型", K::ComboBox, -1, "", {104, 112, 104, 28}, "销售假货|恶意辱骂客户|恶意删除评价"},

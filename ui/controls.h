@@ -22,6 +22,9 @@ struct DateTime {
     auto operator<=>(const DateTime&) const = default;
 };
 
+// The day of `moment` at 00:00:00: what a date box holds.
+inline DateTime dateOnly(DateTime moment) { return {moment.year, moment.month, moment.day, 0, 0, 0}; }
+
 using WorkerHandle = std::uint64_t;
 using WorkerRoutine = std::function<void()>;
 
@@ -45,6 +48,7 @@ public:
     virtual int getSelection(ControlRef control) = 0;
     virtual void setVisible(ControlRef control, bool visible) = 0;
     virtual void setMenuItemVisible(std::string_view menu, std::string_view item, bool visible) = 0;
+    // The day a date box shows, at 00:00:00: the box picks a date, never a time of day.
     virtual DateTime getDate(ControlRef control) = 0;
     virtual void setPicture(ControlRef control, const Bytes& bytes) = 0;
     virtual Bytes getPicture(ControlRef control) = 0;

@@ -14,12 +14,34 @@ namespace {
 
 bool writableFolder(const std::string& path) { return !path.empty() && ::access(path.c_str(), W_OK | X_OK) == 0; }
 
+std::string withoutTrailingSlash(std::string_view path) {
+    std::string folder(path);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+// Symbolic links resolved (/bin is /usr/bin on most systems), so that one folder compares equal.
+std::filesystem::path resolved(const std::filesystem::path& path) {
+    std::error_code error;
+    auto real = std::filesystem::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : real;
+}
+
 }  // namespace
 
+bool installedProgramFolder(std::string_view programFolder) {
+    if (programFolder.empty()) return false;
+    const std::filesystem::path folder = resolved(std::string(programFolder));
+    for (const char* system : {QINGSUN_INSTALL_BINDIR, "/usr/bin", "/usr/local/bin", "/bin", "/usr/sbin",
+                               "/usr/local/sbin", "/usr/games"})
+        if (folder == resolved(system)) return true;
+    std::error_code error;
+    return std::filesystem::is_directory(folder / QINGSUN_PROFILES_FROM_PROGRAM, error);
+}
+
 std::string outputDirectoryFor(std::string_view programFolder) {
-    std::string folder(programFolder);
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    if (writableFolder(folder)) return folder;
+    const std::string folder = withoutTrailingSlash(programFolder);
+    if (!installedProgramFolder(folder) && writableFolder(folder)) return folder;
     return userDataFolder();
 }
 
@@ -40,8 +62,7 @@ std::string userDataFolder() {
 
 OutputFolder chooseOutputFolder(std::string_view configured, std::string_view programFolder) {
     if (configured.empty()) return {outputDirectoryFor(programFolder), {}};
-    std::string folder(configured);
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const std::string folder = withoutTrailingSlash(configured);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (!error && !std::filesystem::is_directory(folder, error))

@@ -5,9 +5,16 @@
 
 namespace qingsun {
 
-// The folder that holds the program file when it is writable (a portable copy), otherwise
-// the per-user data folder ($XDG_DATA_HOME/qingsun, or ~/.local/share/qingsun) of an
-// installed program. Never ends in "/".
+// Whether the program file in `programFolder` is an installed one: the folder is the install's
+// folder for programs or a system one (/usr/bin …), or the shipped profiles lie where an
+// install puts them beside it (../share/qingsun). A build tree or a copy elsewhere is not.
+bool installedProgramFolder(std::string_view programFolder);
+
+// Where files go when the configuration names no folder: the per-user data folder
+// ($XDG_DATA_HOME/qingsun, or ~/.local/share/qingsun) for an installed program, whoever runs
+// it (root may write into /usr/bin, but must not); otherwise the program's own folder when it
+// is writable (a build tree, a portable copy), and the data folder when it is not. Never ends
+// in "/".
 std::string outputDirectoryFor(std::string_view programFolder);
 
 struct OutputFolder {

@@ -22,7 +22,8 @@ InMemoryControls::~InMemoryControls() { endWorkers(); }
 void InMemoryControls::resetWindow(WindowId window) {
     WindowState& state = windows_[window];
     state.clear();
-    const DateTime now = localNow();
+    // A date box shows a day: today, from midnight.
+    const DateTime today = dateOnly(localNow());
     for (const auto& entry : windowEntry(window).controls) {
         ControlState& control = state[std::string(entry.name)];
         control.entry = &entry;
@@ -30,7 +31,7 @@ void InMemoryControls::resetWindow(WindowId window) {
         control.items = comboItems(entry);
         control.columns = listColumns(entry);
         control.listRows = ListRows(control.columns.size());
-        control.date = now;
+        control.date = today;
         switch (entry.kind) {
         case ControlKind::ComboBox: control.selection = (entry.flags & kNoInitialSelection) ? -1 : 0; break;
         case ControlKind::TabControl: control.selection = 0; break;
@@ -67,7 +68,7 @@ void InMemoryControls::selectItem(ControlRef control, int index) {
 
 void InMemoryControls::setDate(ControlRef control, DateTime date) {
     auto lock = enter();
-    at(control, ControlKind::DateBox).date = date;
+    at(control, ControlKind::DateBox).date = dateOnly(date);
 }
 
 void InMemoryControls::selectTab(int index) {

@@ -117,12 +117,13 @@ void HeadlessDriver::perform(const std::string& action, const std::string& argum
         if (entry.kind == K::ListView) {
             controls_.listSelectRow({current_, name}, index);
             raise(name, EventKind::SelectionChanged);
-        } else if (entry.kind == K::TabControl) {
-            controls_.selectTab(index);
-            raise(name, EventKind::TabChanged);
         } else {
-            controls_.selectItem({current_, name}, index);
-            raise(name, EventKind::SelectionChanged);
+            // As in the window, a tab or combo item that is already the selection changes
+            // nothing and raises nothing.
+            const bool changed = controls_.getSelection({current_, name}) != index;
+            if (entry.kind == K::TabControl) controls_.selectTab(index);
+            else controls_.selectItem({current_, name}, index);
+            if (changed) raise(name, entry.kind == K::TabControl ? EventKind::TabChanged : EventKind::SelectionChanged);
         }
     } else if (action == "--date") {
         control(name, {K::DateBox});

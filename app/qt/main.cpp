@@ -18,6 +18,7 @@
 #include "app/program.h"
 #include "app/program_options.h"
 #include "app/qt/app_font.h"
+#include "app/qt/app_language.h"
 #include "app/qt/browser_module_entry.h"
 #include "app/qt/first_paint.h"
 #include "app/qt/main_window_start.h"
@@ -88,6 +89,7 @@ int runWindows(ToolkitArguments& arguments, Config config, RequestEnvironment ne
     // Ties the window to the installed menu entry, so the desktop shows its name and icon.
     QGuiApplication::setDesktopFileName("qingsun");
     applyApplicationFont();
+    applyChineseLanguage();
     const OutputPlace output = outputPlace(config);
     Program<QtControls> program(std::move(config), std::move(network), output);
     QtControls& controls = program.controls();

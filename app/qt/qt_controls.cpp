@@ -33,6 +33,7 @@
 #include "app/qt/picture_box.h"
 #include "app/qt/browser_module_entry.h"
 #include "app/qt/chart_box.h"
+#include "app/qt/full_text_tips.h"
 #include "app/qt/module_library.h"
 #include "ui/desktop_open.h"
 #include "net/worker_stop.h"
@@ -174,7 +175,7 @@ std::string QtControls::getText(ControlRef control) {
         QWidget* target = widget<QWidget>(control);
         if (auto* edit = qobject_cast<QLineEdit*>(target)) return toUtf8(edit->text());
         if (auto* edit = qobject_cast<QPlainTextEdit*>(target)) return toUtf8(edit->toPlainText());
-        if (auto* label = qobject_cast<QLabel*>(target)) return toUtf8(label->text());
+        if (auto* label = qobject_cast<CaptionLabel*>(target)) return toUtf8(label->caption());
         if (auto* button = qobject_cast<QPushButton*>(target)) return toUtf8(button->text());
         if (auto* group = qobject_cast<QGroupBox*>(target)) return toUtf8(group->title());
         if (auto* combo = qobject_cast<QComboBox*>(target)) return toUtf8(combo->currentText());
@@ -188,7 +189,7 @@ void QtControls::setText(ControlRef control, std::string_view text) {
         QWidget* target = widget<QWidget>(control);
         if (auto* edit = qobject_cast<QLineEdit*>(target)) edit->setText(value);
         else if (auto* edit = qobject_cast<QPlainTextEdit*>(target)) edit->setPlainText(value);
-        else if (auto* label = qobject_cast<QLabel*>(target)) label->setText(value);
+        else if (auto* label = qobject_cast<CaptionLabel*>(target)) label->setCaption(value);
         else if (auto* button = qobject_cast<QPushButton*>(target)) button->setText(value);
         else if (auto* group = qobject_cast<QGroupBox*>(target)) group->setTitle(value);
     });
@@ -212,9 +213,8 @@ DateTime QtControls::getDate(ControlRef control) {
     return onUi<DateTime>([&] {
         DateTime result;
         if (auto* edit = widget<QDateTimeEdit>(control)) {
-            const QDateTime value = edit->dateTime();
-            result = {value.date().year(), value.date().month(), value.date().day(),
-                      value.time().hour(), value.time().minute(), value.time().second()};
+            const QDate day = edit->date();
+            result = {day.year(), day.month(), day.day(), 0, 0, 0};
         }
         return result;
     });

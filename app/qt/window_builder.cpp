@@ -13,11 +13,16 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <QApplication>
+#include <QEvent>
+
+#include <cmath>
 #include <functional>
 #include <utility>
 
 #include "app/qt/picture_box.h"
 #include "app/qt/chart_box.h"
+#include "app/qt/full_text_tips.h"
 
 namespace qingsun {
 
@@ -38,6 +43,23 @@ protected:
 
 private:
     std::function<void()> build_;
+};
+
+// Lays the window out again whenever its size changes.
+class ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(QWidget* window, std::function<void()> resized) : QObject(window), resized_(std::move(resized)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == parent()) resized_();
+        return false;
+    }
+
+private:
+    std::function<void()> resized_;
 };
 
 // Qt sizes header sections for the bold face of a highlighted section, which these lists never
@@ -61,7 +83,7 @@ protected:
 };
 
 QTreeWidget* makeListView(const ControlEntry& entry, QWidget* parent) {
-    auto* list = new QTreeWidget(parent);
+    auto* list = new TippedList(parent);
     list->setHeader(new PlainHeader(list));
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
@@ -103,7 +125,7 @@ QWidget* makeControl(const ControlEntry& entry, QWidget* parent, WindowId window
         return new QLineEdit(parent);
     case K::TransparentLabel:
     case K::Label: {
-        auto* label = new QLabel(text, parent);
+        auto* label = new CaptionLabel(text, parent);
         label->setWordWrap(true);
         label->setAttribute(Qt::WA_TranslucentBackground, entry.kind == K::TransparentLabel);
         return label;
@@ -112,7 +134,10 @@ QWidget* makeControl(const ControlEntry& entry, QWidget* parent, WindowId window
         auto* combo = new QComboBox(parent);
         for (const auto& item : comboItems(entry)) combo->addItem(toQString(item));
         combo->setCurrentIndex((entry.flags & kNoInitialSelection) ? -1 : 0);
-        QObject::connect(combo, &QComboBox::activated, combo,
+        // A change of selection, not every pick: picking the item already shown (which the
+        // combo reports as `activated`) must not run the handler again, since the chart's
+        // period handler empties all 28 boxes.
+        QObject::connect(combo, &QComboBox::currentIndexChanged, combo,
                          [=] { sink(window, name, EventKind::SelectionChanged, {}); });
         return combo;
     }
@@ -149,10 +174,11 @@ QWidget* makeControl(const ControlEntry& entry, QWidget* parent, WindowId window
         return bar;
     }
     case K::DateBox: {
-        auto* date = new QDateTimeEdit(QDateTime::currentDateTime(), parent);
+        // A day, not a moment: the box never carries the time of day it was opened at.
+        auto* date = new QDateEdit(QDate::currentDate(), parent);
         date->setCalendarPopup(true);
         date->setDisplayFormat("yyyy/M/d");
-        QObject::connect(date, &QDateTimeEdit::dateTimeChanged, date,
+        QObject::connect(date, &QDateEdit::dateChanged, date,
                          [=] { sink(window, name, EventKind::DateChanged, {}); });
         return date;
     }
@@ -188,7 +214,11 @@ BuiltWindow::BuiltWindow(WindowId window, EventSink sink, QWidget* parent)
     root->setObjectName(toQString(entry.name));
     root->setWindowTitle(toQString(entry.title));
     root->setGeometry(entry.place.x, entry.place.y, entry.place.width, entry.place.height);
-    root->setFixedSize(entry.place.width, entry.place.height);
+    // The catalogue's size is the smallest; larger, the layout grows with the window.
+    root->setMinimumSize(entry.place.width, entry.place.height);
+    baseFont_ = QApplication::font();
+    font_ = baseFont_;
+    new ResizeWatcher(root, [this] { fit(); });
     for (const auto& control : entry.controls) {
         if (control.tab >= 0) continue;  // on a page, built with it
         add(control, control.parent.empty() ? root : find(control.parent));
@@ -202,9 +232,49 @@ BuiltWindow::BuiltWindow(WindowId window, EventSink sink, QWidget* parent)
 void BuiltWindow::add(const ControlEntry& control, QWidget* container) const {
     QWidget* widget = makeControl(control, container, id, sink_, [this](int tab) { buildPage(tab); });
     widget->setObjectName(toQString(control.name));
-    widget->setGeometry(control.place.x, control.place.y, control.place.width, control.place.height);
+    place(control, widget);
     widget->setVisible(!control.hidden());
     controls_.emplace(std::string(control.name), widget);
+    placed_.emplace_back(&control, widget);
+}
+
+double BuiltWindow::scale() const { return scale_; }
+
+// The catalogue's layout scaled evenly to the window's size and centred in it, fonts and list
+// columns with it, so that a maximised window looks like the designed one, only larger.
+void BuiltWindow::fit() const {
+    const Rect& designed = windowEntry(id).place;
+    const double scale = std::max(1.0, std::min(double(root->width()) / designed.width,
+                                                double(root->height()) / designed.height));
+    const QPoint offset((root->width() - int(std::lround(designed.width * scale))) / 2,
+                        (root->height() - int(std::lround(designed.height * scale))) / 2);
+    if (scale == scale_ && offset == offset_) return;
+    scale_ = scale;
+    offset_ = offset;
+    font_ = baseFont_;
+    // In fractions of a point, so that captions grow exactly as their boxes do and the spaced
+    // ones keep standing over what they head.
+    const qreal points = baseFont_.pixelSize() > 0 ? baseFont_.pixelSize() * 72.0 / root->logicalDpiY()
+                                                   : baseFont_.pointSizeF();
+    font_.setPointSizeF(points * scale);
+    root->setFont(font_);
+    for (const auto& [control, widget] : placed_) place(*control, widget);
+}
+
+void BuiltWindow::place(const ControlEntry& control, QWidget* widget) const {
+    const auto scaled = [this](int value) { return int(std::lround(value * scale_)); };
+    const Rect& at = control.place;
+    // Only what sits on the window itself moves with the centring; the rest follows its container.
+    const QPoint shift = widget->parentWidget() == root ? offset_ : QPoint();
+    widget->setGeometry(scaled(at.x) + shift.x(), scaled(at.y) + shift.y(), scaled(at.width), scaled(at.height));
+    // Each control is given the font outright: a style sheet on a container stops a font set
+    // on the window from reaching the controls inside it.
+    widget->setFont(font_);
+    if (auto* list = qobject_cast<QTreeWidget*>(widget)) {
+        const auto columns = listColumns(control);
+        for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+            if (columns[i].width > 0) list->setColumnWidth(i, scaled(columns[i].width));
+    }
 }
 
 void BuiltWindow::buildPage(int tab) const {

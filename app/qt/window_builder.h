@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -9,6 +11,7 @@ class QTabWidget;
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/catalogue.h"
@@ -36,16 +39,26 @@ public:
     QWidget* find(std::string_view name) const;
     // Whether a page of the tab control has been built, for the start-up test.
     bool pageBuilt(int tab) const;
+    // How much larger than the catalogue's layout the window is drawn (1 at its designed size).
+    double scale() const;
 
 private:
     void buildPage(int tab) const;
     void add(const ControlEntry& control, QWidget* container) const;
+    void fit() const;
+    void place(const ControlEntry& control, QWidget* widget) const;
 
     EventSink sink_;
     // Filled as pages are built; looking a control up may build its page, so both are mutable.
     mutable std::map<std::string, QWidget*, std::less<>> controls_;
     mutable std::vector<bool> pagesBuilt_;
     QTabWidget* tabs_ = nullptr;
+    // Every built control with its catalogue entry, placed again when the window's size changes.
+    mutable std::vector<std::pair<const ControlEntry*, QWidget*>> placed_;
+    mutable double scale_ = 1;
+    mutable QPoint offset_;
+    QFont baseFont_;
+    mutable QFont font_;  // baseFont_ at the window's scale
 };
 
 inline QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }

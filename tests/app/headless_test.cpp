@@ -33,6 +33,9 @@ TEST(Headless, ActionsDumpsAndErrors) {
         // Picking an account kind lists its table; no database is configured here.
         {{"--select", "高级选择夹1=8", "--dump", "高级选择夹1", "--select", "组合框查询=2", "--dump", "组合框查询"},
          0, "8\n2\n", "信息：\t没有配置社区数据库（database.host）\n"},
+        // Picking the period already shown keeps what was typed; another period empties the boxes.
+        {{"--select", "组合框周期=1", "--set", "bjk2_z3=7", "--select", "组合框周期=1", "--dump", "bjk2_z3"}, 0, "7\n", ""},
+        {{"--select", "组合框周期=1", "--set", "bjk2_z3=7", "--select", "组合框周期=2", "--dump", "bjk2_z3"}, 0, "\n", ""},
         {{"--dump", "超级列表框_直通车=csv"}, 0, "排名,产品标题,销量,店铺名称,商品ID,店铺类型,发货地\n", ""},
         {{"--dump", "超级列表框1=json"}, 0, "{\"columns\":[\"序号\",\"热门\",\"标签名\"],\"rows\":[]}\n", ""},
         {{"--dump", "图片框1", "--dump", "进度条1"}, 0, "0\n0/100\n", ""},
@@ -45,8 +48,9 @@ TEST(Headless, ActionsDumpsAndErrors) {
          0, "abc\n\n0\n", ""},
         {{"--window", "ShopComplaintWindow", "--dump", "组合框店铺类型", "--dump", "获取"}, 2, "0\n",
          "no control 获取 in ShopComplaintWindow"},
+        // A date box holds a day: a time of day given with it is dropped.
         {{"--window", "AccountReportWindow", "--date", "日期框1=2026-03-04T05:06:07", "--dump", "日期框1"}, 0,
-         "2026-03-04T05:06:07\n", ""},
+         "2026-03-04T00:00:00\n", ""},
         {{"--click", "不存在的按钮"}, 2, "", "no control 不存在的按钮 in MainWindow"},
         {{"--click", "编辑框_关键词"}, 2, "", "cannot take this action"},
         {{"--select", "组合框周期=4"}, 2, "", "no item 4"},

@@ -36,7 +36,7 @@ TEST(LazyPages, PagesAndTheChartComeWithFirstUse) {
     auto* label = qobject_cast<QLabel*>(main->find("透明标签_版权"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->parentWidget(), qobject_cast<QTabWidget*>(main->find(kTabControl))->widget(9));
-    EXPECT_EQ(label->geometry(), QRect(64, 40, 664, 40));
+    EXPECT_EQ(label->geometry(), QRect(64, 4, 664, 94));
     EXPECT_FALSE(label->isHidden());
     EXPECT_TRUE(main->find("bjk1_z1")->isHidden()) << "hidden controls start hidden on a late page too";
 

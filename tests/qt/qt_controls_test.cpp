@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -108,6 +109,14 @@ TEST_F(QtControlsTest, EscOrClosingTheWindowGivesUpAnInterfaceThreadRequest) {
         EXPECT_EQ(result.error, "given up by the caller");
         EXPECT_TRUE(controls.stopRequested());
     }
+// The box is given a moment with a time of day, as a QDateTimeEdit would keep one.
+TEST_F(QtControlsTest, DateBoxYieldsADate) {
+    expectDateBoxYieldsADate(controls, [this](DateTime picked) {
+        auto* box = qobject_cast<QDateTimeEdit*>(controls.window(WindowId::AccountReport)->find("日期框1"));
+        ASSERT_NE(box, nullptr);
+        box->setDateTime(QDateTime(QDate(picked.year, picked.month, picked.day),
+                                   QTime(picked.hour, picked.minute, picked.second)));
+    });
 }
 
 TEST_F(QtControlsTest, UnknownControlFails) {

@@ -59,8 +59,7 @@ TEST_F(RankChartView, DrawsTheHandlersSettingsWithAxesLegendAndTip) {
     ASSERT_EQ(chart->series().size(), 1);
     EXPECT_EQ(chart->series()[0]->name(), "周期图");
 
-    qobject_cast<QComboBox*>(main->find("组合框周期"))->setCurrentIndex(1);
-    controls.dispatch(WindowId::Main, "组合框周期", EventKind::SelectionChanged);
+    qobject_cast<QComboBox*>(main->find("组合框周期"))->setCurrentIndex(1);  // raises its change event
     controls.setText(mainControl("bjk1_z2"), "12");
     controls.setText(mainControl("bjk1_z3"), "15");
     controls.setText(mainControl("bjk1_z5"), "9");

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "tests/support/silent_server.h"
+#include "ui/local_time.h"
 
 namespace qingsun::testing {
 
@@ -237,6 +238,19 @@ void expectInterfaceWaitsEndAtUserStop(Controls& controls, const FrontEndProbe& 
         EXPECT_FALSE(wait());
         EXPECT_TRUE(controls.stopRequested());
         EXPECT_FALSE(wait()) << "a stopped handler waits no more";
+    }
+}
+
+void expectDateBoxYieldsADate(Controls& controls, const std::function<void(DateTime)>& showInBox) {
+    const ControlRef box = namedControl(WindowId::AccountReport, "日期框1");
+    controls.openWindow(WindowId::AccountReport, false);
+    const DateTime before = dateOnly(localNow());
+    const DateTime shown = controls.getDate(box);
+    EXPECT_TRUE(shown == before || shown == dateOnly(localNow())) << "today, from midnight";
+    for (const DateTime& picked : {DateTime{2024, 5, 1, 14, 3, 22}, DateTime{2023, 12, 31, 23, 59, 59},
+                                   DateTime{2024, 2, 29, 0, 0, 1}}) {
+        showInBox(picked);
+        EXPECT_EQ(controls.getDate(box), (DateTime{picked.year, picked.month, picked.day, 0, 0, 0}));
     }
 }
 

@@ -37,6 +37,9 @@ void expectStopEndsAWorkersWait(Controls& controls, const FrontEndProbe& probe);
 // The interface thread's waits (the one wait, and the longest waitWithEvents made of it) are
 // bounded and ended by the user's stop, which then holds.
 void expectInterfaceWaitsEndAtUserStop(Controls& controls, const FrontEndProbe& probe);
+// A date box yields the day it shows at 00:00:00, whatever time of day it was given: today at
+// first, then the day `showInBox` puts into the report window's box as a person would pick it.
+void expectDateBoxYieldsADate(Controls& controls, const std::function<void(DateTime)>& showInBox);
 // A name the window's catalogue lacks fails loudly (UnknownControl), never silently.
 void expectUnknownControlFails(Controls& controls);
 

@@ -67,6 +67,12 @@ TEST_F(InMemoryControlsTest, InterfaceWaitsEndAtUserStop) { testing::expectInter
 
 TEST_F(InMemoryControlsTest, UnknownControlFails) { testing::expectUnknownControlFails(controls); }
 
+TEST_F(InMemoryControlsTest, DateBoxYieldsADate) {
+    testing::expectDateBoxYieldsADate(controls, [this](DateTime picked) {
+        controls.setDate(namedControl(WindowId::AccountReport, "日期框1"), picked);
+    });
+}
+
 TEST_F(InMemoryControlsTest, EntryWindowOpensEmptyEachTime) {
     const ControlRef account{WindowId::AccountReport, "账号输入"};
     const ControlRef kind{WindowId::AccountReport, "组合框旺旺"};
