@@ -109,6 +109,8 @@ TEST_F(QtControlsTest, EscOrClosingTheWindowGivesUpAnInterfaceThreadRequest) {
         EXPECT_EQ(result.error, "given up by the caller");
         EXPECT_TRUE(controls.stopRequested());
     }
+}
+
 // The box is given a moment with a time of day, as a QDateTimeEdit would keep one.
 TEST_F(QtControlsTest, DateBoxYieldsADate) {
     expectDateBoxYieldsADate(controls, [this](DateTime picked) {

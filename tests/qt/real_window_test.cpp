@@ -22,6 +22,7 @@
 #include "app/qt/chart_box.h"
 #include "app/qt/main_window_start.h"
 #include "app/qt/tour/window_driver.h"
+#include "tests/qt/caption_fit.h"
 #include "tests/qt/qt_test_support.h"
 #include "tests/support/community_database.h"
 #include "tests/support/double_process.h"
@@ -420,42 +421,11 @@ TEST_F(RealWindow, TrackingAddsChecksAndDrawsAnItem) {
     EXPECT_FALSE(view->chart()->series().isEmpty());
 }
 
-// Every caption of the catalogue fits its box in the window's font: a word is never broken over
-// two lines and the lines fit the height.
+// Every caption of the shown windows fits its box in the window's font, as the user sees them.
 TEST_F(RealWindow, NoCaptionIsClipped) {
     for (const WindowEntry& window : allWindows()) {
         if (window.id != kMain) controls().openWindow(window.id, false);
-        for (const ControlEntry& entry : window.controls) {
-            if (entry.text.empty() || entry.hidden()) continue;
-            QWidget* widget = driver().control(window.id, entry.name);
-            QString caption;
-            QRect room;
-            bool wraps = false;
-            if (auto* label = qobject_cast<QLabel*>(widget)) {
-                caption = toQString(entry.text), room = label->contentsRect(), wraps = label->wordWrap();
-            } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
-                caption = button->text(), room = button->rect().adjusted(4, 0, -4, 0);
-            } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-                caption = group->title(), room = group->rect().adjusted(10, 0, -10, 0);
-            } else {
-                continue;
-            }
-            SCOPED_TRACE(std::string(window.name) + " " + std::string(entry.name) + " \"" + toUtf8(caption) + "\"");
-            const QFontMetrics metrics(widget->font());
-            // Lines may break only after a space or a sentence mark; every piece between must fit.
-            QString piece;
-            for (const QChar c : caption) {
-                piece += c;
-                if (!QString(" \n，。！；、").contains(c)) continue;
-                EXPECT_LE(metrics.horizontalAdvance(piece.trimmed()), room.width());
-                piece.clear();
-            }
-            EXPECT_LE(metrics.horizontalAdvance(piece), room.width());
-            // The ink of the last line, below the full lines above it, must stay inside the box.
-            const int lines = wraps ? metrics.boundingRect(room, Qt::TextWordWrap, caption).height() / metrics.lineSpacing() : 1;
-            const int ink = (lines - 1) * metrics.lineSpacing() + metrics.tightBoundingRect(caption).height();
-            EXPECT_LE(ink, room.height()) << lines << " lines";
-        }
+        EXPECT_THAT(captionFaults(*controls().window(window.id)), IsEmpty()) << window.name;
         if (window.id != kMain) controls().window(window.id)->root->close();
     }
 }
