@@ -18,7 +18,8 @@ std::string escapedText(std::string_view text, EscapeStyle style) {
                 std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(text[at + i]));
                 out += escape;
             }
-        } else if ((c == '\t' || c == '\n') && style == EscapeStyle::Lines) {
+        } else if ((c == '\t' || c == '\n' || (c == '\r' && text.substr(at + 1, 1) == "\n")) && style == EscapeStyle::Lines) {
+            // A CR LF line end cannot overwrite a terminal line; a lone CR can, and is escaped.
             out += static_cast<char>(c);
         } else if (c == '\t') {
             out += "\\t";

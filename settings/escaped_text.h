@@ -8,7 +8,7 @@ namespace qingsun {
 // How much of the text's layout survives the escaping.
 enum class EscapeStyle {
     OneLine,  // tab and line breaks escaped too: the text stays on one terminal line
-    Lines,    // tabs and line feeds kept, so a multi-line text prints as its lines
+    Lines,    // tabs, line feeds and CR LF line ends kept, so a multi-line text prints as its lines
     Cell,     // as OneLine, and "\" doubled, so that the escapes can be read back unambiguously
 };
 

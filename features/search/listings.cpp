@@ -48,7 +48,7 @@ void reportFailedPages(Controls& controls, const std::vector<FailedPage>& failed
 // Lists the items of pages 1 to the typed count, each row numbered by its overall place in the
 // search (the paid placements of tab 1 too, so a row reads the same rank as the rank finders).
 // A page that fails to load adds nothing and the next one is tried; the user is told which pages
-// failed and why. Esc (or closing the window) stops after the page in flight; the rows so far stay.
+// failed and why. Esc (or closing the window) gives up the page in flight; the rows so far stay.
 void runListing(AppContext& context, const Listing& listing) {
     Controls& controls = context.controls;
     const std::string pageText = controls.getText(listing.pageBox);
@@ -79,6 +79,8 @@ void runListing(AppContext& context, const Listing& listing) {
                 rowsAfterAFailure = rowsAfterAFailure || !failed.empty();
             }
             itemsBefore += count;
+        } else if (controls.stopRequested()) {
+            break;  // the user gave up the page in flight: it did not fail, it was not waited for
         } else {
             failed.push_back({page, fetch.problem});
             lastFailure = fetch;

@@ -106,7 +106,7 @@ TEST_F(PrintedTextTest, TheMakersNoticeKeepsItsLinesAndLosesItsControls) {
     service().setFault("/yz/nr.txt", "body", fault);
     const ProgramRun notice = run({"--dump", "透明标签_版权"});
     EXPECT_EQ(notice.exitCode, 0) << notice.err;
-    EXPECT_EQ(notice.out, "公告\\x1b[2J\\x07第一行\\r\n\t第二行：\\x1b]0;升级\\x07\n\n");
+    EXPECT_EQ(notice.out, "公告\\x1b[2J\\x07第一行\r\n\t第二行：\\x1b]0;升级\\x07\n\n");
 
     // Typed text is dumped the same way, which reaches the characters GBK cannot carry.
     for (const Hostile& hostile : kHostile) {

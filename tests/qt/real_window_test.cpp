@@ -159,8 +159,8 @@ TEST_F(RealWindow, ListingsNumberTheirRowsAcrossPages) {
     EXPECT_EQ(cell("超级列表框_排名", 24, 8), "600000000205");
 }
 
-// Esc while a long listing waits for a slow page ends it after the page in flight; the rows so
-// far stay and the window takes the next click.
+// Esc while a long listing waits for a slow page gives up the page in flight; the rows of the
+// pages before it stay, nothing is reported, and the window takes the next click.
 TEST_F(RealWindow, EscEndsALongListing) {
     service().setFault("/search", "delay", lasting(150));
     QTimer escape;
@@ -173,8 +173,9 @@ TEST_F(RealWindow, EscEndsALongListing) {
     act(0, {{"编辑框_关键词", "连衣裙"}, {"编辑框_页数", "100000"}}, "获取");
     const std::size_t pages = service().requests("search").size();
     EXPECT_GE(pages, 2u);
-    EXPECT_LE(pages, 3u) << "the listing ended after the page in flight";
-    EXPECT_EQ(rows("超级列表框_排名"), static_cast<int>(pages) * 20);
+    EXPECT_LE(pages, 3u) << "the listing ended at the page in flight";
+    EXPECT_EQ(rows("超级列表框_排名"), static_cast<int>(pages - 1) * 20) << "the page in flight was given up";
+    EXPECT_THAT(messages(), IsEmpty());
 
     service().clearFaults();
     service().clearRequests();
