@@ -14,16 +14,22 @@ namespace {
 
 bool writableFolder(const std::string& path) { return !path.empty() && ::access(path.c_str(), W_OK | X_OK) == 0; }
 
-}  // namespace
-
-std::string outputDirectoryFor(std::string_view programFolder) {
-    std::string folder(programFolder);
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    if (writableFolder(folder)) return folder;
-    return userDataFolder();
+// Makes the folder and its parents; the reason, naming the folder, when it is not there after.
+std::string madeFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error && !std::filesystem::is_directory(folder, error))
+        error = std::make_error_code(std::errc::not_a_directory);
+    return error ? "无法创建输出文件夹 " + folder + "：" + error.message() : std::string();
 }
 
-std::string userDataFolder() {
+std::string withoutTrailingSlashes(std::string_view path) {
+    std::string folder(path);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+std::string userDataPath() {
     std::string data;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
         data = xdg;
@@ -32,22 +38,34 @@ std::string userDataFolder() {
     } else {
         data = "/tmp";
     }
-    std::filesystem::path target = std::filesystem::path(data) / "qingsun";
-    std::error_code ignored;
-    std::filesystem::create_directories(target, ignored);
-    return target.string();
+    return (std::filesystem::path(data) / "qingsun").string();
+}
+
+}  // namespace
+
+std::string outputDirectoryFor(std::string_view programFolder) {
+    std::string folder = withoutTrailingSlashes(programFolder);
+    if (writableFolder(folder)) return folder;
+    return userDataFolder();
+}
+
+std::string userDataFolder() {
+    std::string folder = userDataPath();
+    madeFolder(folder);
+    return folder;
 }
 
 OutputFolder chooseOutputFolder(std::string_view configured, std::string_view programFolder) {
-    if (configured.empty()) return {outputDirectoryFor(programFolder), {}};
-    std::string folder(configured);
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!error && !std::filesystem::is_directory(folder, error))
-        error = std::make_error_code(std::errc::not_a_directory);
-    if (error) return {folder, "无法创建输出文件夹 " + folder + "：" + error.message()};
-    return {folder, {}};
+    if (configured.empty()) {
+        const std::string beside = withoutTrailingSlashes(programFolder);
+        if (writableFolder(beside)) return {beside, {}};
+        // With nothing writable beside the program, the data folder that cannot be made is
+        // named with its reason (a read-only medium), not left for a write to call missing.
+        const std::string data = userDataPath();
+        return {data, madeFolder(data)};
+    }
+    const std::string folder = withoutTrailingSlashes(configured);
+    return {folder, madeFolder(folder)};
 }
 
 std::string runningProgramFolder() {
