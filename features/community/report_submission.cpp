@@ -17,7 +17,11 @@ std::optional<std::string> submitterAddress(AppContext& context) {
     network.whileWaiting = nullptr;
     network.cancelled = [&controls] { return !controls.waitBriefly(std::chrono::milliseconds(0)); };
     const PublicIpLookup address = lookupPublicIp(context.config, network);
-    if (address.answered) return address.text;
+    if (address.answered) {
+        // The report still goes, with what could be kept; the user learns that it was cut.
+        if (!address.cut.empty()) controls.showMessage(address.cut, std::nullopt, MessageIcon::Warning);
+        return address.text;
+    }
     const std::string text = controls.stopRequested()
                                  ? std::string(community::kAddressStopped)
                                  : std::string(community::kAddressSilent) + "（" + context.config.hosts.ipLookup +
