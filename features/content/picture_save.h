@@ -9,7 +9,7 @@
 namespace qingsun {
 
 // Fetches a picture; nullopt with the reason in `problem` when no picture came back (no
-// answer, an error status or an empty body).
+// answer, with the transfer's reason; an error status; an empty body).
 std::optional<Bytes> fetchPicture(const AppContext& context, std::string_view address, std::string& problem);
 
 // Fetches a picture and writes it to the file, replacing one of that name. The reason when the
