@@ -63,7 +63,10 @@ ObjectResult fetchUrlObject(std::string_view url, const ObjectOptions& options,
     };
 
     const std::optional<RequestUrl> parts = parseRequestUrl(url);
-    if (!parts) return finish({});
+    if (!parts) {
+        result.error = "the address cannot be requested";
+        return finish({});
+    }
 
     ExchangeRequest request;
     request.url = wireUrl(*parts);
@@ -96,7 +99,10 @@ ObjectResult fetchUrlObject(std::string_view url, const ObjectOptions& options,
         if (isSendableHeaderLine(line)) setHeader(request.headerLines, line);
 
     ExchangeResponse response = exchange(request, environment);
-    if (response.failure != ExchangeFailure::None) return finish({});
+    if (response.failure != ExchangeFailure::None) {
+        result.error = response.error.empty() ? "no answer" : response.error;
+        return finish({});
+    }
 
     result.body = std::move(response.body);
     const std::size_t firstLineEnd = response.headerBlock.find("\r\n");

@@ -39,6 +39,9 @@ struct ObjectResult {
     // The caller's cookie text after the call: merged when supplied and merging applied (also
     // after a failure), the supplied text otherwise, empty when none was supplied.
     std::string cookies;
+    // Why no answer came (an address that cannot be sent, a refused certificate, a dead or silent
+    // server), in curl's words; empty when one came, whatever its status.
+    std::string error;
 };
 
 // One request with a small browser-like header set and 15-second time-outs. Certificates are

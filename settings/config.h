@@ -40,6 +40,9 @@ struct DatabaseConfig {
     std::string mainUser, mainPassword, mainName;
     std::string videoUser, videoPassword, videoName;
     int connectTimeoutSeconds = 10;
+    // How long one read or write of a statement may wait on the server. Not a key of the file:
+    // a server that took a statement and went quiet is cut off after this.
+    int statementTimeoutSeconds = 30;
 };
 
 struct OutputConfig {

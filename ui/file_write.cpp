@@ -46,6 +46,17 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A folder that is not there fails the write with "No such file or directory"; when it is
+// missing because nothing above it may be written (a read-only medium), that is the reason.
+std::string missingFolderReason(const std::string& target) {
+    std::string folder = folderOf(target);
+    struct stat info {};
+    while (::stat(folder.c_str(), &info) != 0 && errno == ENOENT && folder != "/" && folder != ".")
+        folder = folderOf(folder);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return target + ": " + std::strerror(errno);
+    return target + ": " + std::strerror(ENOENT);
+}
+
 // Removes the temporary file on every way out but the rename.
 struct TemporaryFile {
     std::string path;
@@ -64,7 +75,7 @@ FileWrite writeFileAtomically(std::string_view path, const FileFiller& fill) {
     if (std::string refused = notARegularTarget(target); !refused.empty()) return {false, refused};
     TemporaryFile temporary{target + ".partXXXXXX"};
     const int fd = ::mkstemp(temporary.path.data());
-    if (fd < 0) return {false, failure(target)};
+    if (fd < 0) return {false, errno == ENOENT ? missingFolderReason(target) : failure(target)};
     const bool modeSet = ::fchmod(fd, 0644) == 0;
     ::close(fd);
     if (!modeSet) return {false, failure(target)};

@@ -27,6 +27,27 @@ std::filesystem::path resolved(const std::filesystem::path& path) {
     return error ? path.lexically_normal() : real;
 }
 
+// Makes the folder and its parents; the reason, naming the folder, when it is not there after.
+std::string madeFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error && !std::filesystem::is_directory(folder, error))
+        error = std::make_error_code(std::errc::not_a_directory);
+    return error ? "无法创建输出文件夹 " + folder + "：" + error.message() : std::string();
+}
+
+std::string userDataPath() {
+    std::string data;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+        data = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        data = std::string(home) + "/.local/share";
+    } else {
+        data = "/tmp";
+    }
+    return (std::filesystem::path(data) / "qingsun").string();
+}
+
 }  // namespace
 
 bool installedProgramFolder(std::string_view programFolder) {
@@ -46,29 +67,22 @@ std::string outputDirectoryFor(std::string_view programFolder) {
 }
 
 std::string userDataFolder() {
-    std::string data;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-        data = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        data = std::string(home) + "/.local/share";
-    } else {
-        data = "/tmp";
-    }
-    std::filesystem::path target = std::filesystem::path(data) / "qingsun";
-    std::error_code ignored;
-    std::filesystem::create_directories(target, ignored);
-    return target.string();
+    std::string folder = userDataPath();
+    madeFolder(folder);
+    return folder;
 }
 
 OutputFolder chooseOutputFolder(std::string_view configured, std::string_view programFolder) {
-    if (configured.empty()) return {outputDirectoryFor(programFolder), {}};
+    if (configured.empty()) {
+        const std::string beside = withoutTrailingSlash(programFolder);
+        if (!installedProgramFolder(beside) && writableFolder(beside)) return {beside, {}};
+        // An installed program, or nothing writable beside it: the data folder, and the reason
+        // when it cannot be made (a read-only medium), not left for a write to call missing.
+        const std::string data = userDataPath();
+        return {data, madeFolder(data)};
+    }
     const std::string folder = withoutTrailingSlash(configured);
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!error && !std::filesystem::is_directory(folder, error))
-        error = std::make_error_code(std::errc::not_a_directory);
-    if (error) return {folder, "无法创建输出文件夹 " + folder + "：" + error.message()};
-    return {folder, {}};
+    return {folder, madeFolder(folder)};
 }
 
 std::string runningProgramFolder() {

@@ -19,11 +19,12 @@ std::string outputDirectoryFor(std::string_view programFolder);
 
 struct OutputFolder {
     std::string path;
-    std::string error;  // why the configured folder could not be made; empty when it is there
+    std::string error;  // why the folder could not be made; empty when it is there
 };
 
 // Where the program writes its files: the configured folder, created when missing (a folder
-// that cannot be made is reported, never silently replaced); without one, outputDirectoryFor.
+// that cannot be made is reported, never silently replaced); without one, outputDirectoryFor,
+// with the reason when the data folder it falls back to cannot be made.
 OutputFolder chooseOutputFolder(std::string_view configured, std::string_view programFolder);
 
 // $XDG_DATA_HOME/qingsun, or ~/.local/share/qingsun (/tmp/qingsun without a home); created

@@ -1,6 +1,8 @@
 #include "ui/workbook_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <xlsxwriter.h>
 
@@ -32,8 +34,14 @@ std::size_t displayWidth(std::string_view text) {
 }
 
 // Empty on success, else what went wrong.
-std::string fillWorkbook(const char* path, const SheetTable& table) {
-    lxw_workbook* workbook = workbook_new(path);
+std::string fillWorkbook(const std::string& path, const SheetTable& table) {
+    // The writer's scratch files go beside the workbook, so a full or missing temporary folder
+    // elsewhere cannot fail a write that fits where it goes.
+    std::string folder = path.substr(0, path.rfind('/') + 1);
+    if (folder.empty()) folder = ".";
+    lxw_workbook_options options{};
+    options.tmpdir = folder.data();
+    lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
     if (!workbook) return "the workbook could not be created";
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
     lxw_format* centred = workbook_add_format(workbook);
@@ -58,9 +66,13 @@ std::string fillWorkbook(const char* path, const SheetTable& table) {
     for (std::size_t row = 0; ok && row < table.rows.size() && row + 1 < LXW_ROW_MAX; ++row)
         writeLine(row + 1, table.rows[row]);
 
-    // Closing writes the file; it must run even after a failure to release the workbook.
+    // Closing writes the file; it must run even after a failure to release the workbook. The
+    // writer reports a failed file write as a generic archive error and leaves the system's
+    // reason ("No space left on device") in errno, which is what the user can act on.
+    errno = 0;
     const lxw_error closed = workbook_close(workbook);
-    if (closed != LXW_NO_ERROR) return lxw_strerror(closed);
+    const int systemError = errno;
+    if (closed != LXW_NO_ERROR) return systemError != 0 ? std::strerror(systemError) : lxw_strerror(closed);
     return ok ? std::string() : "a cell could not be written";
 }
 
@@ -77,7 +89,7 @@ double fittedColumnWidth(const SheetTable& table, std::size_t column) {
 
 FileWrite writeWorkbook(const std::string& path, const SheetTable& table) {
     return writeFileAtomically(path, [&table](const std::string& temporary) -> std::string {
-        return fillWorkbook(temporary.c_str(), table);
+        return fillWorkbook(temporary, table);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "features/community/community_db.h"
 
+#include <errmsg.h>
 #include <mysql.h>
 #include <poll.h>
 
@@ -15,9 +16,6 @@
 namespace qingsun {
 
 namespace {
-
-// A server that took the query and then went quiet would otherwise hold the window for ever.
-constexpr unsigned int kStatementTimeoutSeconds = 30;
 
 // The client library sets up its process-wide tables on first use; that step alone is not
 // safe to run on two threads at once.
@@ -152,7 +150,8 @@ CommunityDb CommunityDb::open(const DatabaseConfig& config, CommunityLogin login
     }
     MYSQL* mysql = connection.get();
     const unsigned int connectTimeout = config.connectTimeoutSeconds > 0 ? config.connectTimeoutSeconds : 10;
-    const unsigned int statementTimeout = kStatementTimeoutSeconds;
+    // A server that took the query and then went quiet would otherwise hold the window for ever.
+    const unsigned int statementTimeout = config.statementTimeoutSeconds > 0 ? config.statementTimeoutSeconds : 30;
     // TCP even for "localhost", which the library would otherwise take as the local socket.
     const unsigned int protocol = MYSQL_PROTOCOL_TCP;
     // A hostile server may ask the client for any local file in answer to any query.
@@ -255,7 +254,11 @@ bool CommunityDb::execute(const Statement& statement) {
     const int status = mysql_real_query_start(&failed, mysql, text->data(), text->size());
     if (!finish(status, [&](int ready) { return mysql_real_query_cont(&failed, mysql, ready); })) return false;
     if (failed != 0) {
-        fail(DbProblem::Failed, errorText(mysql));
+        // A connection lost once the statement went out (cut off after the time-out, or broken
+        // by the server) leaves open whether the server ran it.
+        const unsigned int code = mysql_errno(mysql);
+        const bool unanswered = code == CR_SERVER_LOST || code == CR_SERVER_GONE_ERROR;
+        fail(unanswered ? DbProblem::NoAnswer : DbProblem::Failed, errorText(mysql));
         return false;
     }
     fail(DbProblem::None, {});

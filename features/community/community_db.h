@@ -31,7 +31,8 @@ enum class DbProblem {
     None,
     NotConfigured,  // no host or user name in the configuration; lastError names the key
     Unreachable,    // the connection could not be opened: down, silent, login refused
-    Failed,         // the server refused the statement, or the answer broke off or never came
+    Failed,         // the server refused the statement, or its rows broke off on the way
+    NoAnswer,       // the statement went out and no answer came in time: it may have run
     Stopped,        // the user stopped the wait; the connection was abandoned
 };
 
@@ -102,7 +103,7 @@ private:
 // Every step talks to the server without blocking: the connection waits on its socket in short
 // slices and calls keepWaiting between them, so the window keeps painting and the user can stop
 // it. Each step is bounded as well: connect and handshake by the configured connect time-out,
-// every read and write of a statement by 30 s.
+// every read and write of a statement by the statement time-out (30 s).
 class CommunityDb {
 public:
     static CommunityDb open(const DatabaseConfig& config, CommunityLogin login, KeepWaiting keepWaiting = {});

@@ -25,6 +25,9 @@ inline constexpr std::string_view kReadFailed = "社区数据库查询失败："
 inline constexpr std::string_view kStopped = "已停止等待社区数据库";
 inline constexpr std::string_view kNotSubmitted = "，没有提交";
 inline constexpr std::string_view kMaybeSubmitted = "，不能确定是否已提交";
+inline constexpr std::string_view kNoAnswer = "社区数据库没有回应：";
+// The same report sent again after an attempt whose outcome was unknown, found stored.
+inline constexpr std::string_view kStoredBefore = "上次的提交已经保存，没有重复提交";
 inline constexpr std::string_view kAddressStopped = "已停止等待公网地址查询";
 inline constexpr std::string_view kAddressSilent = "公网地址查询没有回应";
 

@@ -36,6 +36,11 @@ void tellDbProblem(Controls& controls, const CommunityDb& db, DbAction action) {
         text = action == DbAction::Read ? std::string(community::kReadFailed) + db.lastError()
                                         : std::string(community::kSubmitFailed) + "：" + db.lastError();
         break;
+    case DbProblem::NoAnswer:
+        text = action == DbAction::Read ? std::string(community::kReadFailed) + db.lastError()
+                                        : std::string(community::kNoAnswer) + db.lastError() +
+                                              std::string(community::kMaybeSubmitted);
+        break;
     case DbProblem::Stopped:
         text = community::kStopped;
         // A statement that went out may have been stored before the user gave up on the answer.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "net/request_environment.h"
@@ -17,7 +18,14 @@ struct PublicIpLookup {
     std::string text;
     // Why no answer came (refused, silent past its bound, cut off); "" when one came.
     std::string failure;
+    // What was cut from an over-long answer, for the user; "" when nothing was.
+    std::string cut;
 };
+
+// Only the head of the lookup page is looked at, and an address is at most this long: a page
+// of any length must not make the report too long to store.
+inline constexpr std::size_t kLookupPageLimit = 64 * 1024;
+inline constexpr std::size_t kAddressTextLimit = 255;
 
 PublicIpLookup lookupPublicIp(const Config& config, const RequestEnvironment& network);
 

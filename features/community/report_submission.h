@@ -16,7 +16,10 @@ namespace qingsun {
 std::optional<std::string> submitterAddress(AppContext& context);
 
 // Stores one report in the table on a connection of its own and tells the user whether it was
-// stored ("提交成功") or why not; true when it was.
+// stored ("提交成功") or why not; true when it was. When the server may have stored it without
+// saying so, the user is told the outcome is unknown; sending the same report again (the same
+// values but for the submitter's address and time) first looks for the row of that attempt,
+// and stores nothing more when it is there.
 bool insertReport(AppContext& context, std::string_view table, std::span<const Assignment> assignments);
 
 // A multi-line box's text as the shared tables have always held it: lines end in CR LF, as a

@@ -20,7 +20,11 @@ std::string contentTypeOf(std::string_view headers) {
 
 std::optional<FetchedPicture> fetchPicture(const AppContext& context, std::string_view address, std::string& problem) {
     ObjectResult result = fetchUrlObject(address, {}, context.network);
-    if (result.status == 0)
+    // The transfer's own words tell a refused certificate, a picture past the size limit, one
+    // that never ends and a redirect loop apart; "cannot connect" would hide all of them.
+    if (!result.error.empty())
+        problem = std::string(address) + "：图片没有取到（" + result.error + "）";
+    else if (result.status == 0)
         problem = std::string(address) + "：无法连接";
     else if (result.status < 200 || result.status > 299)
         problem = std::string(address) + "：服务器回答 " + std::to_string(result.status);

@@ -14,7 +14,7 @@ struct FetchedPicture {
 };
 
 // Fetches a picture; nullopt with the reason in `problem` when no picture came back (no
-// answer, an error status or an empty body).
+// answer, with the transfer's reason; an error status; an empty body).
 std::optional<FetchedPicture> fetchPicture(const AppContext& context, std::string_view address, std::string& problem);
 
 // Fetches a picture and writes it to `stem` + "." + the extension its bytes or type show,

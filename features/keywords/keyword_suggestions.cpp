@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "features/keywords/handlers.h"
@@ -13,13 +14,15 @@ namespace {
 
 // Runs on a worker thread with its own copy of the answer, so a newer search may replace the
 // answer while this one is still being read. A worker whose search is no longer the newest
-// leaves the list to the newer one.
-void loadHotTags(Controls& controls, HotTagState& state, std::uint64_t search, const std::string& answer) {
+// leaves the list to the newer one. Without an answer the list is only cleared: the search has
+// said why already.
+void loadHotTags(Controls& controls, HotTagState& state, std::uint64_t search, const std::optional<std::string>& answer) {
     std::lock_guard lock(state.filling);
     if (search != state.newestSearch) return;
     const ControlRef list = mainControl("超级列表框1");
     controls.listClear(list);
-    const std::optional<std::vector<HotTag>> tags = parseHotTags(answer);
+    if (!answer) return;
+    const std::optional<std::vector<HotTag>> tags = parseHotTags(*answer);
     if (!tags) {
         controls.showMessage("无热门标签");
         return;
@@ -45,14 +48,26 @@ void searchKeywordSuggestions(AppContext& context) {
     const ControlRef list = mainControl("超级列表框关键词1");
     controls.listClear(list);
     const std::string url = suggestionUrl(context.config.hosts.suggest, stem);
-    std::string answer = url.empty() ? std::string() : sanitizeUtf8(fetchUrlObject(url, {}, context.network).body);
+    std::optional<std::string> answer;
+    std::string failure = "没有配置关键词建议服务（hosts.suggest）";
+    if (!url.empty()) {
+        const ObjectResult fetched = fetchUrlObject(url, {}, context.network);
+        failure = !fetched.error.empty()                       ? fetched.error
+                  : fetched.status < 200 || fetched.status >= 300 ? "HTTP " + std::to_string(fetched.status)
+                                                                  : std::string();
+        if (failure.empty()) answer = sanitizeUtf8(fetched.body);
+    }
+    // Without an answer there is nothing to say about tags either ("无热门标签" would be a
+    // finding): the reason is the message.
+    if (!answer) controls.showMessage("关键词建议没有取到：" + failure, std::nullopt, MessageIcon::Warning);
 
     HotTagState& hotTags = context.states.get<HotTagState>();
     const std::uint64_t search = ++hotTags.newestSearch;
     controls.startWorker("hot tags", [&controls, &hotTags, search, copy = answer] { loadHotTags(controls, hotTags, search, copy); });
+    if (!answer) return;
 
     int number = 1;
-    for (const Suggestion& suggestion : parseSuggestions(answer)) {
+    for (const Suggestion& suggestion : parseSuggestions(*answer)) {
         const int row = controls.listAddRow(list, std::nullopt, std::to_string(number++));
         controls.listSetCell(list, row, 1, suggestion.keyword);
         controls.listSetCell(list, row, 2, suggestion.volume);

@@ -16,6 +16,7 @@ namespace {
 
 constexpr long long kChinaOffsetSeconds = 8 * 3600;
 constexpr double kMaxTimeMilliseconds = 8.64e15;  // the range of a script Date
+constexpr std::size_t kShownStampLimit = 40;
 
 bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -146,7 +147,8 @@ std::optional<double> scriptNumber(std::string_view raw) {
 // Milliseconds since 1970 in the computer's time zone, as "yyyy-M-d HH:mm:ss".
 std::string localDateText(std::string_view stamp) {
     const std::optional<double> number = scriptNumber(stamp);
-    if (!number || !std::isfinite(*number) || std::fabs(*number) > kMaxTimeMilliseconds) return {};
+    // The service writes -1 where it has no time; no listing is older than 1970 either.
+    if (!number || !std::isfinite(*number) || *number < 0 || *number > kMaxTimeMilliseconds) return {};
     const auto milliseconds = static_cast<long long>(std::trunc(*number));
     const long long seconds = milliseconds >= 0 ? milliseconds / 1000 : -((-milliseconds + 999) / 1000);
     const auto time = static_cast<std::time_t>(seconds);
@@ -205,7 +207,12 @@ bool localeUses24Hour() {
 }
 
 std::string timestampToDateText(std::string_view stamp, bool use24Hour) {
-    if (stamp.size() != 10 || !isAllDigits(stamp)) return localDateText(stamp);
+    if (stamp.size() != 10 || !isAllDigits(stamp)) {
+        std::string text = localDateText(stamp);
+        if (!text.empty() || trimScriptWhiteSpace(stamp).empty()) return text;
+        // Shown as it came, so that a value that is no time never reads as a date.
+        return "不是时间（" + truncateUtf8(sanitizeUtf8(trimScriptWhiteSpace(stamp)), kShownStampLimit) + "）";
+    }
     // Seconds since 1970 shown as China Standard Time whatever the computer's zone.
     const auto time = static_cast<std::time_t>(std::atoll(std::string(stamp).c_str()) + kChinaOffsetSeconds);
     std::tm utc{};

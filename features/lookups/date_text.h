@@ -24,9 +24,11 @@ bool timeFormatUses24Hour(std::string_view timeFormat);
 // The reputation service's time stamps as readable text:
 // - ten digits (seconds): China Standard Time, "yyyy-M-dd HH:mm:ss" ("hh" on a 12-hour clock,
 //   without an AM/PM marker), whatever the computer's time zone;
-// - any other number (milliseconds, as a script's Date reads it): the computer's own time
-//   zone, "yyyy-M-d HH:mm:ss";
-// - an empty text or one that is not a number: "".
+// - any other number from 0 on (milliseconds, as a script's Date reads it): the computer's own
+//   time zone, "yyyy-M-d HH:mm:ss";
+// - an empty or blank text: "";
+// - anything else (not a number, negative such as the service's -1, past a script Date's
+//   range): "不是时间（TEXT）" with the text as it came, cut to 40 bytes.
 std::string timestampToDateText(std::string_view stamp, bool use24Hour);
 std::string timestampToDateText(std::string_view stamp);
 

@@ -14,10 +14,12 @@
 #include <sys/stat.h>
 
 #include "ui/desktop_open.h"
+#include "ui/host_files.h"
 #include "ui/sheet_table.h"
 #include "ui/workbook_file.h"
 #include "tests/support/controls_contract.h"
 #include "tests/support/feature_context.h"
+#include "tests/support/own_medium.h"
 
 namespace qingsun::testing {
 namespace {
@@ -234,6 +236,59 @@ TEST(SpreadsheetExportFolderTest, TheConfiguredFolderIsCreatedOrItsFailureNamed)
         return message.text.starts_with("无法创建输出文件夹 " + config.output.dir);
     });
     EXPECT_EQ(named, 1) << "told once";
+}
+
+// A medium that refuses the workbook is named by what the system said (a full disk, a
+// read-only medium), not by the archive writer's generic code, and nothing is left on it.
+TEST(WorkbookMediumTest, AWorkbookThatTheMediumRefusesNamesTheSystemsReason) {
+    struct Case {
+        const char* name;
+        std::function<bool(OwnMedium&)> spoil;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a full disk", [](OwnMedium& medium) { medium.fill(); return true; }, "No space left on device"},
+        {"a read-only medium", [](OwnMedium& medium) { return medium.makeReadOnly(); }, "Read-only file system"},
+    };
+    SheetTable table{{"排名", "标题"}, {}};
+    for (int n = 0; n < 200; ++n) table.rows.push_back({std::to_string(n), "连衣裙 第" + std::to_string(n) + "款"});
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        OwnMedium medium("256k");
+        if (!medium.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << medium.why();
+        ASSERT_TRUE(one.spoil(medium));
+        const auto before = std::distance(fs::directory_iterator(medium.folder()), fs::directory_iterator());
+        const std::string target = medium.folder() + "/导出数据.xlsx";
+        const FileWrite written = writeWorkbook(target, table);
+        EXPECT_FALSE(written.ok);
+        EXPECT_THAT(written.error, ::testing::StartsWith(target + ": "));
+        EXPECT_THAT(written.error, ::testing::HasSubstr(one.reason));
+        EXPECT_THAT(written.error, ::testing::Not(::testing::HasSubstr("ZIP")));
+        EXPECT_EQ(std::distance(fs::directory_iterator(medium.folder()), fs::directory_iterator()), before)
+            << "nothing is left beside the target";
+    }
+}
+
+// With nothing writable, neither beside the program nor where its data folder would be made,
+// the folder and the workbook both name the read-only medium instead of a missing folder.
+TEST(WorkbookMediumTest, WithNothingWritableTheReadOnlyMediumIsNamed) {
+    OwnMedium medium("64k");
+    if (!medium.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << medium.why();
+    ASSERT_TRUE(medium.makeReadOnly());
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
+    ::setenv("XDG_DATA_HOME", (medium.folder() + "/data").c_str(), 1);
+    const OutputFolder chosen = chooseOutputFolder("", medium.folder());
+    if (before) ::setenv("XDG_DATA_HOME", before->c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+
+    EXPECT_EQ(chosen.path, medium.folder() + "/data/qingsun");
+    EXPECT_THAT(chosen.error, ::testing::HasSubstr("无法创建输出文件夹 " + chosen.path));
+    EXPECT_THAT(chosen.error, ::testing::HasSubstr("Read-only file system"));
+    const FileWrite written = writeWorkbook(chosen.path + "/导出数据.xlsx", SheetTable{{"排名"}, {{"1"}}});
+    EXPECT_FALSE(written.ok);
+    EXPECT_THAT(written.error, ::testing::HasSubstr("Read-only file system"));
+    EXPECT_THAT(written.error, ::testing::Not(::testing::HasSubstr("No such file")));
 }
 
 TEST(SheetTableTest, ColumnWidthsCountWideCharactersTwiceAndStayWithinTheLimit) {

@@ -173,9 +173,24 @@ TEST_F(AccountReportsTest, TheSubmitterAddressIsWhatTheLookupPageSays) {
     window.controls.setText(namedControl(R, "编辑框被骗经过"), "经过");
     dispatchEvent(window.context, R, "按钮1", EventKind::Click);
 
-    EXPECT_THAT(window.messages(), ElementsAre(ShownMessage{"信息：", "提交成功"}, ShownMessage{"信息：", "提交成功"}));
-    const Rows stored = copy->admin.rows("SELECT zh, ip, bpsj FROM " + copy->table("ysjww") + " ORDER BY id DESC LIMIT 2");
-    EXPECT_THAT(stored, ElementsAre(ElementsAre(Cell("无地址的举报"), Cell(""), Cell("2023年1月2日")),
+    // A page far longer than any address is cut, said, and the report still goes in.
+    page.body = "<center>" + std::string(300, '8') + "</center>" + std::string(70 * 1024, ' ');
+    lookupPage.clearFaults();
+    lookupPage.setFault("/ic.asp", "body", page);
+    window.controls.setText(namedControl(R, "账号输入"), "长地址的举报");
+    window.controls.setText(namedControl(R, "编辑框被骗经过"), "经过");
+    dispatchEvent(window.context, R, "按钮1", EventKind::Click);
+
+    const auto messages = window.messages();
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_THAT(std::vector(messages.begin(), messages.begin() + 2),
+                ElementsAre(ShownMessage{"信息：", "提交成功"}, ShownMessage{"信息：", "提交成功"}));
+    EXPECT_EQ(messages[2].icon, MessageIcon::Warning);
+    EXPECT_THAT(messages[2].text, ::testing::HasSubstr("公网地址查询的回应过长"));
+    EXPECT_EQ(messages[3], (ShownMessage{"信息：", "提交成功"}));
+    const Rows stored = copy->admin.rows("SELECT zh, ip, bpsj FROM " + copy->table("ysjww") + " ORDER BY id DESC LIMIT 3");
+    EXPECT_THAT(stored, ElementsAre(ElementsAre(Cell("长地址的举报"), Cell(std::string(255, '8')), Cell("2023年1月2日")),
+                                    ElementsAre(Cell("无地址的举报"), Cell(""), Cell("2023年1月2日")),
                                     ElementsAre(Cell("有地址的举报"), Cell("您的IP是：[127.0.0.1] 来自：本机回环地址"),
                                                 Cell("2023年1月2日"))));
 }

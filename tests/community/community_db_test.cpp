@@ -209,5 +209,38 @@ TEST_F(PublicIpTest, EmptyWhenThePageHasNoMarkersAndNoAnswerWhenItCannotBeReache
     EXPECT_TRUE(service().requests("ip_lookup").empty()) << "no page configured, nothing asked";
 }
 
+// However long the page, the address stays short enough to store, and what was cut is said.
+TEST_F(PublicIpTest, AnOverLongPageIsCutAndTheCutNamed) {
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string text;
+        std::vector<const char*> said;
+    };
+    const std::string padding(100 * 1024, ' ');
+    const std::string longAddress(300, '9');
+    const Case cases[] = {
+        {"markers past the head", "<html>" + padding + "<center>1.2.3.4</center></html>", "", {"只读了前 65536 字节"}},
+        {"an address that ends past the head", "<center>" + padding + "</center>", "", {"只读了前 65536 字节"}},
+        {"a long address in a long page", "<center>" + longAddress + "</center>" + padding, longAddress.substr(0, 255),
+         {"只读了前 65536 字节", "地址过长，只保存了前 255 字节"}},
+        {"a short page with a long address", "<center>" + longAddress + "</center>", longAddress.substr(0, 255),
+         {"地址过长，只保存了前 255 字节"}},
+        {"a page of the usual size", "<center>1.2.3.4</center>", "1.2.3.4", {}},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        FaultOptions page;
+        page.body = one.body;
+        service().setFault("/ic.asp", "body", page);
+        const PublicIpLookup found = lookupPublicIp(service().config(), service().environment());
+        EXPECT_TRUE(found.answered);
+        EXPECT_EQ(found.text, one.text);
+        if (one.said.empty()) EXPECT_EQ(found.cut, "");
+        for (const char* said : one.said) EXPECT_THAT(found.cut, ::testing::HasSubstr(said));
+        service().clearFaults();
+    }
+}
+
 }  // namespace
 }  // namespace qingsun::testing

@@ -187,8 +187,11 @@ TEST_F(ServerDownTest, AnAnswerDroppedMidwayIsAFailureNeverNothingFound) {
             copy->admin.run("KILL CONNECTION " + *row.at(0));
         handler.join();
         copy->admin.run("UNLOCK TABLES");
-        const std::string failure = action.writes ? "更新失败：" : "社区数据库查询失败：";
-        EXPECT_THAT(shownMessages(ui), ElementsAre(MatchesRegex("信息：\\|" + failure + ".*(Lost connection|server has gone away).*")))
+        // A write cut off after it went out may have been stored: the user is told it is unknown.
+        const std::string failure = action.writes ? "社区数据库没有回应：" : "社区数据库查询失败：";
+        const std::string outcome = action.writes ? "，不能确定是否已提交" : "";
+        EXPECT_THAT(shownMessages(ui),
+                    ElementsAre(MatchesRegex("信息：\\|" + failure + ".*(Lost connection|server has gone away).*" + outcome)))
             << action.name;
         EXPECT_THAT(shownMessages(ui), Not(Contains("信息：|没有找到！"))) << action.name;
         expectNothingChanged(ui, action.name);

@@ -157,5 +157,56 @@ TEST_F(AddressLookupTest, EscEndsALookupPageThatNeverAnswers) {
     EXPECT_EQ(copy->rowCount("dpts"), kComplaintRows);
 }
 
+// A server that takes a report and answers only after the time-out: the user hears that the
+// outcome is unknown, and the same report sent again is looked for first (the table is shared,
+// so by its values and time), so that it is stored once whatever the server did with the first.
+TEST_F(SubmissionsTest, AReportAnsweredTooLateIsSaidToBeUnsureAndStoredOnce) {
+    struct Outcome {
+        const char* name;
+        const char* trigger;  // what the server does with the insert, after the client gave up
+        bool stored;
+    };
+    const Outcome outcomes[] = {
+        {"stored late", "DO SLEEP(3)", true},
+        {"refused late", "BEGIN DO SLEEP(3); SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END", false},
+    };
+    const std::string_view tables[] = {"ysjww", "dpts"};
+    for (const Outcome& outcome : outcomes) {
+        for (std::size_t kind = 0; kind < std::size(kSubmissions); ++kind) {
+            const auto& [name, submit] = kSubmissions[kind];
+            SCOPED_TRACE(std::string(name) + ", " + outcome.name);
+            Config slow = config();
+            slow.database.statementTimeoutSeconds = 1;
+            FeatureContext ui(slow);
+            const std::string table = copy->table(tables[kind]);
+            const std::string trigger = copy->mainName() + ".late";
+            const long long before = copy->rowCount(tables[kind]);
+            copy->admin.run("CREATE TRIGGER " + trigger + " BEFORE INSERT ON " + table + " FOR EACH ROW " + outcome.trigger);
+
+            submit(ui);
+            ASSERT_EQ(ui.messages().size(), 1u);
+            EXPECT_THAT(ui.messages()[0].text, AllOf(StartsWith("社区数据库没有回应："), EndsWith("，不能确定是否已提交")));
+            // The server goes on with the statement after the client is gone.
+            EXPECT_TRUE(waitUntil([&] {
+                return copy->admin.number("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '" +
+                                          copy->mainName() + "' AND INFO LIKE 'insert into%'") == 0;
+            }));
+            copy->admin.run("DROP TRIGGER " + trigger);
+            EXPECT_EQ(copy->rowCount(tables[kind]), before + (outcome.stored ? 1 : 0));
+
+            submit(ui);
+            ASSERT_EQ(ui.messages().size(), 2u);
+            EXPECT_EQ(ui.messages()[1].text, outcome.stored ? "上次的提交已经保存，没有重复提交" : "提交成功");
+            EXPECT_EQ(copy->rowCount(tables[kind]), before + 1) << "stored once";
+
+            // Once the outcome is known, sending the report again is meant: it is stored again.
+            submit(ui);
+            ASSERT_EQ(ui.messages().size(), 3u);
+            EXPECT_EQ(ui.messages()[2].text, "提交成功");
+            EXPECT_EQ(copy->rowCount(tables[kind]), before + 2);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qingsun::testing

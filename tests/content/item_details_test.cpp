@@ -5,6 +5,10 @@
 
 #include "tests/content/content_fixture.h"
 
+#include <functional>
+
+#include "features/content/picture_save.h"
+
 namespace qingsun::testing {
 namespace {
 
@@ -133,6 +137,43 @@ TEST_F(ItemDetailsTest, FailuresAreToldRatherThanShownAsAnEmptyItem) {
     ASSERT_EQ(ui.messages().size(), 2u);
     EXPECT_THAT(ui.messages()[1].text, HasSubstr("有2张图片没有取到"));
     EXPECT_THAT(ui.messages()[1].text, HasSubstr("/img/b.jpg：服务器回答 404"));
+}
+
+// A picture that did not come is named by why: the transfer's own reason, never a plain
+// "cannot connect" that would send the user to check a line that works.
+TEST_F(ItemDetailsTest, APictureThatDidNotComeNamesTheReason) {
+    // Eleven redirects in a row, one more than are followed.
+    std::string loop = "/t/echo";
+    for (int hop = 0; hop < 11; ++hop) loop = "/t/redirect?to=" + loop;  // each hop takes the rest as its target
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        std::string address;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a redirect loop", [] {}, service().url("plain", loop), "redirect"},
+        {"past the size limit",
+         [] {
+             FaultOptions huge;
+             huge.body = std::string((64 << 20) + 1, 'x');
+             service().setFault("/img/huge.jpg", "body", huge);
+         },
+         service().url("plain", "/img/huge.jpg"), "larger than the limit"},
+        {"a dead server", [] { service().setFault("/img/b.jpg", "reset"); }, service().url("plain", "/img/b.jpg"), ""},
+        {"a refused certificate", [] {}, service().url("self_signed", "/img/b.jpg"), "certificate"},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        one.spoil();
+        std::string problem;
+        EXPECT_FALSE(fetchPicture(ui.context, one.address, problem));
+        EXPECT_THAT(problem, ::testing::StartsWith(one.address + "：图片没有取到（"));
+        const std::string reason = problem.substr(std::min(problem.size(), one.address.size()));
+        EXPECT_THAT(reason, HasSubstr(one.reason));
+        EXPECT_THAT(reason, ::testing::Not(HasSubstr("无法连接")));
+        service().clearFaults();
+    }
 }
 
 }  // namespace

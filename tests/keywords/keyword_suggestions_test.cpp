@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "features/keywords/hot_tag_state.h"
 #include "features/keywords/suggest_answer.h"
 #include "tests/support/double_process.h"
@@ -61,13 +63,46 @@ TEST_F(KeywordSuggestionsTest, AStemWithoutTagsClearsTheTagsAndSaysSo) {
     EXPECT_THAT(ui.messages(), ElementsAre(ShownMessage{"信息：", "无热门标签"}));
 }
 
-TEST_F(KeywordSuggestionsTest, AFailedRequestLeavesBothListsEmpty) {
-    service().setFault("/sug", "reset");
-    ui.fillList("超级列表框关键词1", {{"1", "旧", "1"}});
-    search("连衣裙");
-    EXPECT_THAT(ui.rows("超级列表框关键词1"), IsEmpty());
-    EXPECT_THAT(ui.rows("超级列表框1"), IsEmpty());
-    EXPECT_THAT(ui.messages(), ElementsAre(ShownMessage{"信息：", "无热门标签"}));
+// A search that got no answer says why, leaves both lists empty, and says nothing of tags: no
+// answer is not an answer without tags.
+TEST_F(KeywordSuggestionsTest, AFailedRequestSaysWhyAndLeavesBothListsEmpty) {
+    struct Case {
+        const char* name;
+        std::function<void(FeatureContext&)> spoil;
+        std::string stem;
+        const char* reason;  // a part of the message after "关键词建议没有取到："
+    };
+    const Case cases[] = {
+        {"a dead service", [this](FeatureContext&) { service().setFault("/sug", "reset"); }, "连衣裙", ""},
+        {"a refused certificate", [this](FeatureContext& ui) { ui.config.hosts.suggest = service().host("self_signed"); },
+         "连衣裙", "certificate"},
+        {"an address too long", [](FeatureContext&) {}, std::string(5000, 'a') + "连衣裙", ""},
+        {"an error page", [this](FeatureContext&) {
+             FaultOptions unavailable;
+             unavailable.status = 503;
+             service().setFault("/sug", "status", unavailable);
+         },
+         "连衣裙", "HTTP 503"},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        FeatureContext fresh{service().config(), service().environment()};
+        one.spoil(fresh);
+        fresh.fillList("超级列表框关键词1", {{"1", "旧", "1"}});
+        fresh.fillList("超级列表框1", {{"1", "热搜", "旧标签"}});
+        fresh.setText("编辑框1", one.stem);
+        fresh.click("按钮搜索");
+        ASSERT_TRUE(fresh.waitForWorkers());
+        EXPECT_THAT(fresh.rows("超级列表框关键词1"), IsEmpty());
+        EXPECT_THAT(fresh.rows("超级列表框1"), IsEmpty());
+        const auto messages = fresh.messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].icon, MessageIcon::Warning);
+        EXPECT_THAT(messages[0].text, ::testing::StartsWith("关键词建议没有取到："));
+        EXPECT_THAT(messages[0].text, ::testing::HasSubstr(one.reason));
+        EXPECT_GT(messages[0].text.size(), std::string("关键词建议没有取到：").size()) << "a reason follows";
+        service().clearFaults();
+    }
 }
 
 TEST_F(KeywordSuggestionsTest, EmptyStemIsRefusedBeforeAnyRequest) {
@@ -82,7 +117,8 @@ TEST_F(KeywordSuggestionsTest, NoSuggestionHostGivesEmptyListsWithoutACrash) {
     ui.config.hosts.suggest.clear();
     search("连衣裙");
     EXPECT_THAT(ui.rows("超级列表框关键词1"), IsEmpty());
-    EXPECT_THAT(ui.messages(), ElementsAre(ShownMessage{"信息：", "无热门标签"}));
+    EXPECT_THAT(ui.messages(), ElementsAre(ShownMessage{"信息：", "关键词建议没有取到：没有配置关键词建议服务（hosts.suggest）",
+                                                        MessageIcon::Warning}));
     EXPECT_THAT(suggestRequestLines(), IsEmpty());
 }
 

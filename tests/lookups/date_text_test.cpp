@@ -44,26 +44,28 @@ TEST_F(InTimeZone, TenDigitStampsAreChinaTimeEverywhere) {
 TEST_F(InTimeZone, OtherStampsAreMillisecondsInTheLocalZone) {
     struct Case {
         const char* zone;
-        std::string_view stamp, expected;
+        std::string stamp, expected;
     };
     const Case cases[] = {
         {"CST-8", "1552000000000", "2019-3-8 07:06:40"},
         {"UTC0", "1552000000000", "2019-3-7 23:06:40"},
         {"UTC0", "1575158400000", "2019-12-1 00:00:00"},
         {"UTC0", "0", "1970-1-1 00:00:00"},
-        {"UTC0", "-1", "1969-12-31 23:59:59"},
+        {"UTC0", "-1", "不是时间（-1）"},  // the service's "no time"
+        {"UTC0", "-1000", "不是时间（-1000）"},
         {"UTC0", " 1e3 ", "1970-1-1 00:00:01"},
         {"UTC0", "0x3E8", "1970-1-1 00:00:01"},
         {"UTC0", "1999.9", "1970-1-1 00:00:01"},
         {"UTC0", "155200000000", "1974-12-2 07:06:40"},  // twelve digits
         {"UTC0", "123456789", "1970-1-2 10:17:36"},      // nine digits
-        {"UTC0", "abc", ""},
-        {"UTC0", "12abc", ""},
+        {"UTC0", "abc", "不是时间（abc）"},
+        {"UTC0", "12abc", "不是时间（12abc）"},
         {"UTC0", "", ""},
         {"UTC0", "   ", ""},
-        {"UTC0", "Infinity", ""},
-        {"UTC0", "8640000000000001", ""},
-        {"UTC0", "155200000a", ""},  // ten characters but not ten digits
+        {"UTC0", "Infinity", "不是时间（Infinity）"},
+        {"UTC0", "8640000000000001", "不是时间（8640000000000001）"},
+        {"UTC0", std::string(60, '9') + "x", "不是时间（" + std::string(40, '9') + "）"},  // cut
+        {"UTC0", "155200000a", "不是时间（155200000a）"},  // ten characters but not ten digits
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " '" + std::string(c.stamp) + "'");

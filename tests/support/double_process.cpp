@@ -138,9 +138,13 @@ std::string DoubleProcess::control(std::string_view method, const std::string& p
     curl_easy_setopt(curl.get(), CURLOPT_PROXY, "");
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &answer);
+    // Sent as plain bytes: as a form, the double's server would refuse a body past 8 KB.
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> head(
+        curl_slist_append(nullptr, "Content-Type: application/octet-stream"), curl_slist_free_all);
     if (verb == "POST") {
         curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
         curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body.data());
+        curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, head.get());
     }
     long status = 0;
     if (curl_easy_perform(curl.get()) != CURLE_OK ||

@@ -4,8 +4,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -18,6 +18,7 @@
 #include "features/tracking/history_store.h"
 #include "tests/support/controls_contract.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/own_medium.h"
 
 namespace qingsun::testing {
 namespace {
@@ -305,34 +306,6 @@ TEST_F(HistoryStoreTest, ARankAfterAMissingPageIsKeptWithoutAnOverallRank) {
     sqlite3_close(db);
 }
 
-// A small tmpfs of its own, so the test can make the medium read-only or full. Mounting needs
-// the right to (root here); without it the tests that need one say so and are skipped.
-class OwnMedium {
-public:
-    explicit OwnMedium(const char* size) : folder_(makeTemporaryFolder("medium")) {
-        const std::string options = std::string("size=") + size;
-        if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) == 0) mounted_ = true;
-        else why_ = std::strerror(errno);
-    }
-    ~OwnMedium() {
-        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
-    }
-    OwnMedium(const OwnMedium&) = delete;
-    OwnMedium& operator=(const OwnMedium&) = delete;
-
-    bool mounted() const { return mounted_; }
-    const std::string& why() const { return why_; }
-    const std::string& folder() const { return folder_; }
-    bool makeReadOnly() {
-        return ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-
-private:
-    std::string folder_;
-    bool mounted_ = false;
-    std::string why_;
-};
-
 // Reading needs no writes: the list and one item's history come back, and every write says the
 // file is read-only instead of calling it damaged. Nothing is created beside it either.
 TEST(HistoryStoreMediumTest, AHistoryOnAReadOnlyMediumIsReadAndNotWritten) {
@@ -384,13 +357,7 @@ TEST(HistoryStoreMediumTest, AFullDiskIsNamed) {
     const std::string file = medium.folder() + "/history.sqlite";
     auto store = HistoryStore::open(file).store;
     ASSERT_TRUE(store);
-    {
-        // Fill what is left, a page at a time, until the medium refuses.
-        std::ofstream filler(medium.folder() + "/filler", std::ios::binary);
-        const std::string page(4096, 'x');
-        while (filler.write(page.data(), static_cast<std::streamsize>(page.size())) && filler.flush()) {
-        }
-    }
+    medium.fill();
     std::string error;
     for (int i = 0; i < 200 && error.empty(); ++i) {
         RankCheck one = check(i, RankStatus::Unreachable, 0, std::string(2000, 'r'));
