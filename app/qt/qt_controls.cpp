@@ -152,7 +152,8 @@ const BuiltWindow* QtControls::window(WindowId id) const {
 }
 
 void QtControls::dispatch(WindowId window, const std::string& source, EventKind event, const std::string& menu) {
-    if (!context_) return;
+    // Once the program is ending no handler runs: it could start work nobody would stop.
+    if (!context_ || shuttingDown()) return;
     if (dispatchDepth_ == 0) clearStop();
     ++dispatchDepth_;
     try {
@@ -167,7 +168,11 @@ void QtControls::dispatch(WindowId window, const std::string& source, EventKind 
 
 bool QtControls::onInterfaceThread() const { return QThread::currentThread() == thread(); }
 
-void QtControls::pumpEvents() { QCoreApplication::processEvents(); }
+void QtControls::pumpEvents() {
+    QCoreApplication::processEvents(shuttingDown() ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+}
+
+void QtControls::dropUserInput() { responsiveWait_->dropInput(); }
 
 std::string QtControls::getText(ControlRef control) {
     return onUi<std::string>([&]() -> std::string {

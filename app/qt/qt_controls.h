@@ -79,6 +79,7 @@ public:
 protected:
     bool onInterfaceThread() const override;
     void pumpEvents() override;
+    void dropUserInput() override;
     std::string columnTitle(ControlRef list, int column) override;
 
 private:
