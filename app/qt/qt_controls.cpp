@@ -107,6 +107,7 @@ QtControls::QtControls(OutputPlace output, Hooks hooks)
 QtControls::~QtControls() {
     endWorkers();
     browserPages_.clear();
+    browserEngine_.reset();
     for (auto& [id, built] : windows_) delete built->root;
 }
 
@@ -258,15 +259,17 @@ void QtControls::browserNavigate(ControlRef control, std::string_view url) {
         auto page = browserPages_.find(control.name);
         if (page == browserPages_.end()) {
             if (browserModuleFailed_) return;
-            // The engine is heavy; its module is loaded only when a lookup first needs a page.
-            const ModuleSymbol create = loadModuleSymbol(kBrowserModule, kCreateBrowserView);
-            if (!create.function) {
-                browserModuleFailed_ = true;
-                failure = create.error;
-                return;
+            if (!browserEngine_) {
+                // The engine is heavy; its module is loaded only when a lookup first needs a page.
+                const ModuleSymbol start = loadModuleSymbol(kBrowserModule, kStartBrowserViews);
+                if (!start.function) {
+                    browserModuleFailed_ = true;
+                    failure = start.error;
+                    return;
+                }
+                browserEngine_.reset(reinterpret_cast<StartBrowserViews>(start.function)(browserSettings()));
             }
-            std::unique_ptr<BrowserPage> made(reinterpret_cast<CreateBrowserView>(create.function)(box, browserSettings()));
-            page = browserPages_.emplace(std::string(control.name), std::move(made)).first;
+            page = browserPages_.emplace(std::string(control.name), browserEngine_->createView(box)).first;
         }
         page->second->load(url);
     });

@@ -9,6 +9,7 @@
 
 #include "ui/controls_base.h"
 #include "app/events.h"
+#include "app/qt/browser_module_entry.h"
 #include "app/qt/responsive_wait.h"
 #include "app/qt/window_builder.h"
 
@@ -92,8 +93,10 @@ private:
     std::map<WindowId, std::unique_ptr<BuiltWindow>> windows_;
     Hooks hooks_;
     std::unique_ptr<ResponsiveWait> responsiveWait_;
-    // The pages of the browser controls, made by the browser module on first use; each goes with
-    // its view before the windows.
+    // The engine, started through the browser module on first use, and the pages of the browser
+    // controls in its one profile; each page goes with its view before the engine, and both
+    // before the windows.
+    std::unique_ptr<BrowserViews> browserEngine_;
     std::map<std::string, std::unique_ptr<BrowserPage>, std::less<>> browserPages_;
     bool browserModuleFailed_ = false;
     int dispatchDepth_ = 0;
