@@ -84,6 +84,10 @@ struct BoxClosed {
     std::mutex mutex;
     std::condition_variable_any changed;
     bool closed = false;
+    // The open box, for the worker's stop to close it. Touched on the interface thread only, and
+    // a plain pointer: a guarded pointer's count would be shared with the worker's thread, on
+    // which this may be freed.
+    QMessageBox* box = nullptr;
 };
 
 QMessageBox::Icon boxIcon(MessageIcon icon) {
@@ -118,7 +122,7 @@ Result QtControls::onUi(Work&& work) {
     auto call = std::make_shared<UiCall>();
     std::exception_ptr error;
     std::conditional_t<std::is_void_v<Result>, bool, Result> result{};
-    QMetaObject::invokeMethod(this, [call, &work, &result, &error] {
+    handToInterface([call, &work, &result, &error] {
         if (!call->begin()) return;  // the worker was stopped while this call waited
         try {
             if constexpr (std::is_void_v<Result>) work();
@@ -127,10 +131,29 @@ Result QtControls::onUi(Work&& work) {
             error = std::current_exception();
         }
         call->finish();
-    }, Qt::QueuedConnection);
+    });
     call->wait(currentStopToken());
     if (error) std::rethrow_exception(error);
     if constexpr (!std::is_void_v<Result>) return result;
+}
+
+void QtControls::handToInterface(std::function<void()> work) {
+    {
+        std::lock_guard lock(handOverMutex_);
+        handedOver_.push_back(std::move(work));
+    }
+    QMetaObject::invokeMethod(this, "runHandedOver", Qt::QueuedConnection);
+}
+
+void QtControls::runHandedOver() {
+    std::function<void()> work;
+    {
+        std::lock_guard lock(handOverMutex_);
+        if (handedOver_.empty()) return;
+        work = std::move(handedOver_.front());
+        handedOver_.pop_front();
+    }
+    work();
 }
 
 template <typename Widget>
@@ -412,20 +435,21 @@ void QtControls::showMessage(std::string_view text, std::optional<std::string_vi
     // From a worker: the box is opened on the user-interface thread, which goes on running;
     // only the worker waits for the user to close it, or for its own stop, which closes it.
     auto closed = std::make_shared<BoxClosed>();
-    const QPointer<QMessageBox> box = onUi<QPointer<QMessageBox>>([&] {
+    onUi<void>([&] {
         QMessageBox* opened = makeBox();
         connect(opened, &QMessageBox::finished, opened, [closed] {
             std::lock_guard lock(closed->mutex);
             closed->closed = true;
             closed->changed.notify_all();
         });
+        connect(opened, &QObject::destroyed, this, [closed] { closed->box = nullptr; });
+        closed->box = opened;
         opened->open();
-        return QPointer<QMessageBox>(opened);
     });
     std::unique_lock lock(closed->mutex);
     if (closed->changed.wait(lock, currentStopToken(), [&] { return closed->closed; })) return;
     lock.unlock();
-    QMetaObject::invokeMethod(this, [box] { if (box) box->reject(); }, Qt::QueuedConnection);
+    handToInterface([closed] { if (closed->box) closed->box->reject(); });
     throw WorkerStopped{};
 }
 

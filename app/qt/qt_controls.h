@@ -2,9 +2,11 @@
 
 #include <QObject>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "ui/controls_base.h"
@@ -86,6 +88,11 @@ protected:
 private:
     template <typename Result, typename Work>
     Result onUi(Work&& work);
+    // Hands work from a worker to the interface thread. It passes through a queue under a mutex of
+    // ours, not inside Qt's queued call, whose locking the thread sanitizer cannot see (it would
+    // take every hand-over for a race, and could not tell a real one).
+    void handToInterface(std::function<void()> work);
+    Q_INVOKABLE void runHandedOver();
     template <typename Widget>
     Widget* widget(ControlRef control);
 
@@ -100,6 +107,8 @@ private:
     std::map<std::string, std::unique_ptr<BrowserPage>, std::less<>> browserPages_;
     bool browserModuleFailed_ = false;
     int dispatchDepth_ = 0;
+    std::mutex handOverMutex_;
+    std::deque<std::function<void()>> handedOver_;
 };
 
 }  // namespace qingsun
