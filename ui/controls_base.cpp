@@ -24,6 +24,7 @@ WorkerHandle ControlsBase::startWorker(std::string name, WorkerRoutine routine) 
 bool ControlsBase::stopWorker(WorkerHandle worker) { return workers_.stop(worker); }
 
 void ControlsBase::endWorkers() {
+    if (!shuttingDown_.exchange(true)) dropUserInput();
     workers_.shutDown([this] { pumpEvents(); });
 }
 

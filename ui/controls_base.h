@@ -64,11 +64,13 @@ public:
     void requestStop() { userStop_ = true; }
     void clearStop() { userStop_ = false; }
 
-    // Stops every worker and joins it, running the front end's event pump meanwhile so that
-    // workers waiting on the interface thread can go on. The composition root calls it before
-    // anything the workers use is destroyed; a worker that ignores its stop aborts the program
-    // with its name on standard error.
+    // Begins shutdown: from here no handler runs and no worker starts, and input the front end
+    // holds is dropped. Then stops every worker and joins it, running the front end's events
+    // (never the user's input) meanwhile so that workers waiting on the interface thread can go
+    // on. The composition root calls it before anything the workers use is destroyed; a worker
+    // that ignores its stop aborts the program with its name on standard error.
     void endWorkers();
+    bool shuttingDown() const { return shuttingDown_.load(); }
     void stopAllWorkers();
 
     // Waits until every worker has ended; false when the timeout passed first.
@@ -78,8 +80,11 @@ protected:
     // Whether the calling thread is the one the handlers run on.
     virtual bool onInterfaceThread() const = 0;
 
-    // Runs the front end's pending events while the base waits for workers.
+    // Runs the front end's pending events while the base waits for workers; once shutdown has
+    // begun the user's input is not among them.
     virtual void pumpEvents() {}
+    // The front end's part as shutdown begins: it drops the input it holds and any that comes.
+    virtual void dropUserInput() {}
 
     // The items of a popup menu that are not hidden, in the catalogue's order; throws
     // std::invalid_argument for a menu the catalogue does not have.
@@ -100,6 +105,7 @@ private:
     std::map<std::pair<std::string, std::string>, bool, std::less<>> hiddenMenuItems_;
     std::atomic<bool> userStop_{false};
     std::atomic<bool> browserFailureShown_{false};
+    std::atomic<bool> shuttingDown_{false};
     WorkerPool workers_;
 };
 

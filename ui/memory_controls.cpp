@@ -172,8 +172,9 @@ void InMemoryControls::browserNavigate(ControlRef control, std::string_view url)
         auto lock = enter();
         at(control, ControlKind::Browser).browserUrl = std::string(url);
     }
-    // The engine belongs to the thread that runs the handlers; a worker only sets the address.
-    if (!browserStarter_ || onWorkerThread()) return;
+    // The engine belongs to the thread that runs the handlers; a worker only sets the address,
+    // and must not so much as look at the starter, which that thread may be changing.
+    if (onWorkerThread() || !browserStarter_) return;
     auto page = browserPages_.find(control.name);
     if (page == browserPages_.end()) {
         if (!browserEngine_) {
@@ -354,7 +355,7 @@ void InMemoryControls::exitProgram() {
 
 void InMemoryControls::processEvents() {
     throwIfWorkerStopped();
-    if (browserEngine_ && !onWorkerThread()) browserEngine_->runEvents(0);
+    if (!onWorkerThread() && browserEngine_) browserEngine_->runEvents(0);
 }
 
 bool InMemoryControls::onInterfaceThread() const { return !onWorkerThread(); }

@@ -12,6 +12,7 @@ namespace qingsun {
 WorkerHandle WorkerPool::start(std::string name, WorkerRoutine routine) {
     std::unique_lock lock(mutex_);
     reapFinished(lock);
+    if (closed_) return 0;
     const WorkerHandle handle = nextHandle_++;
     Worker& worker = workers_[handle];
     worker.name = std::move(name);
@@ -69,6 +70,10 @@ bool WorkerPool::waitAll(std::chrono::milliseconds timeout, const std::function<
 }
 
 void WorkerPool::shutDown(const std::function<void()>& pump) {
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+    }
     stopAll();
     if (waitAll(stopGrace_, pump)) return;
     for (const std::string& name : runningNames())

@@ -24,7 +24,7 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
     ~WorkerPool() { shutDown(); }
 
-    // 0 when no thread could be started.
+    // 0 when no thread could be started, or once shutDown() has begun.
     WorkerHandle start(std::string name, WorkerRoutine routine);
 
     // True when the handle names a worker that had not finished; it does no further work.
@@ -36,7 +36,7 @@ public:
     // False when the timeout passed first.
     bool waitAll(std::chrono::milliseconds timeout, const std::function<void()>& pump = {});
 
-    // Stops every worker and joins it. A worker still running once the grace period is over
+    // Stops every worker and joins it; from its start no new worker is taken. A worker still running once the grace period is over
     // ignores its stop: that is a defect, so the pool names it on standard error and aborts the
     // program rather than let it run on into state that is being destroyed.
     void shutDown(const std::function<void()>& pump = {});
@@ -58,6 +58,9 @@ private:
     std::condition_variable finished_;
     std::map<WorkerHandle, Worker> workers_;
     WorkerHandle nextHandle_ = 1;
+    // Set before every worker is stopped, so that none can slip in after the stop and run on
+    // unstopped while the pool waits.
+    bool closed_ = false;
 };
 
 }  // namespace qingsun

@@ -19,6 +19,12 @@ ChartBox::ChartBox(QWidget* parent) : QWidget(parent) {
     drawing_->draw(model_);
 }
 
+ChartBox::~ChartBox() {
+    // The drawing asks the model for its hover tip: it goes first, while the model is still here
+    // (as a child it would otherwise go after the model).
+    if (drawing_) delete drawing_->widget();
+}
+
 QWidget* ChartBox::drawingWidget() const { return drawing_ ? drawing_->widget() : nullptr; }
 
 void ChartBox::apply(ChartSetting setting, const ChartValue& value) {

@@ -18,6 +18,7 @@ class ChartBox : public QWidget {
     Q_OBJECT
 public:
     explicit ChartBox(QWidget* parent = nullptr);
+    ~ChartBox() override;
 
     void apply(ChartSetting setting, const ChartValue& value);
     const RankChartModel& model() const { return model_; }

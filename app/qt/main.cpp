@@ -124,6 +124,8 @@ int main(int argc, char** argv) {
     using namespace qingsun;
     const auto start = std::chrono::steady_clock::now();
     const ProgramOptions options = parseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
+    // The environment is only changed here, while this is the only thread.
+    setBrowserEnvironment(options.headless);
     // Before the configuration is read: the libraries that reads start threads of their own, and
     // a signal must reach none of them but the headless run's watcher.
     if (options.headless) blockStopSignals();

@@ -85,6 +85,10 @@ struct BoxClosed {
     std::mutex mutex;
     std::condition_variable_any changed;
     bool closed = false;
+    // The open box, for the worker's stop to close it. Touched on the interface thread only, and
+    // a plain pointer: a guarded pointer's count would be shared with the worker's thread, on
+    // which this may be freed.
+    QMessageBox* box = nullptr;
 };
 
 QMessageBox::Icon boxIcon(MessageIcon icon) {
@@ -108,6 +112,7 @@ QtControls::QtControls(OutputPlace output, Hooks hooks)
 QtControls::~QtControls() {
     endWorkers();
     browserPages_.clear();
+    browserEngine_.reset();
     for (auto& [id, built] : windows_) delete built->root;
 }
 
@@ -118,7 +123,7 @@ Result QtControls::onUi(Work&& work) {
     auto call = std::make_shared<UiCall>();
     std::exception_ptr error;
     std::conditional_t<std::is_void_v<Result>, bool, Result> result{};
-    QMetaObject::invokeMethod(this, [call, &work, &result, &error] {
+    handToInterface([call, &work, &result, &error] {
         if (!call->begin()) return;  // the worker was stopped while this call waited
         try {
             if constexpr (std::is_void_v<Result>) work();
@@ -127,10 +132,29 @@ Result QtControls::onUi(Work&& work) {
             error = std::current_exception();
         }
         call->finish();
-    }, Qt::QueuedConnection);
+    });
     call->wait(currentStopToken());
     if (error) std::rethrow_exception(error);
     if constexpr (!std::is_void_v<Result>) return result;
+}
+
+void QtControls::handToInterface(std::function<void()> work) {
+    {
+        std::lock_guard lock(handOverMutex_);
+        handedOver_.push_back(std::move(work));
+    }
+    QMetaObject::invokeMethod(this, "runHandedOver", Qt::QueuedConnection);
+}
+
+void QtControls::runHandedOver() {
+    std::function<void()> work;
+    {
+        std::lock_guard lock(handOverMutex_);
+        if (handedOver_.empty()) return;
+        work = std::move(handedOver_.front());
+        handedOver_.pop_front();
+    }
+    work();
 }
 
 template <typename Widget>
@@ -153,7 +177,8 @@ const BuiltWindow* QtControls::window(WindowId id) const {
 }
 
 void QtControls::dispatch(WindowId window, const std::string& source, EventKind event, const std::string& menu) {
-    if (!context_) return;
+    // Once the program is ending no handler runs: it could start work nobody would stop.
+    if (!context_ || shuttingDown()) return;
     if (dispatchDepth_ == 0) clearStop();
     ++dispatchDepth_;
     try {
@@ -168,7 +193,11 @@ void QtControls::dispatch(WindowId window, const std::string& source, EventKind 
 
 bool QtControls::onInterfaceThread() const { return QThread::currentThread() == thread(); }
 
-void QtControls::pumpEvents() { QCoreApplication::processEvents(); }
+void QtControls::pumpEvents() {
+    QCoreApplication::processEvents(shuttingDown() ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+}
+
+void QtControls::dropUserInput() { responsiveWait_->dropInput(); }
 
 std::string QtControls::getText(ControlRef control) {
     return onUi<std::string>([&]() -> std::string {
@@ -253,15 +282,17 @@ void QtControls::browserNavigate(ControlRef control, std::string_view url) {
         auto page = browserPages_.find(control.name);
         if (page == browserPages_.end()) {
             if (browserModuleFailed_) return;
-            // The engine is heavy; its module is loaded only when a lookup first needs a page.
-            const ModuleSymbol create = loadModuleSymbol(kBrowserModule, kCreateBrowserView);
-            if (!create.function) {
-                browserModuleFailed_ = true;
-                failure = create.error;
-                return;
+            if (!browserEngine_) {
+                // The engine is heavy; its module is loaded only when a lookup first needs a page.
+                const ModuleSymbol start = loadModuleSymbol(kBrowserModule, kStartBrowserViews);
+                if (!start.function) {
+                    browserModuleFailed_ = true;
+                    failure = start.error;
+                    return;
+                }
+                browserEngine_.reset(reinterpret_cast<StartBrowserViews>(start.function)(browserSettings()));
             }
-            std::unique_ptr<BrowserPage> made(reinterpret_cast<CreateBrowserView>(create.function)(box, browserSettings()));
-            page = browserPages_.emplace(std::string(control.name), std::move(made)).first;
+            page = browserPages_.emplace(std::string(control.name), browserEngine_->createView(box)).first;
         }
         page->second->load(url);
     });
@@ -404,20 +435,21 @@ void QtControls::showMessage(std::string_view text, std::optional<std::string_vi
     // From a worker: the box is opened on the user-interface thread, which goes on running;
     // only the worker waits for the user to close it, or for its own stop, which closes it.
     auto closed = std::make_shared<BoxClosed>();
-    const QPointer<QMessageBox> box = onUi<QPointer<QMessageBox>>([&] {
+    onUi<void>([&] {
         QMessageBox* opened = makeBox();
         connect(opened, &QMessageBox::finished, opened, [closed] {
             std::lock_guard lock(closed->mutex);
             closed->closed = true;
             closed->changed.notify_all();
         });
+        connect(opened, &QObject::destroyed, this, [closed] { closed->box = nullptr; });
+        closed->box = opened;
         opened->open();
-        return QPointer<QMessageBox>(opened);
     });
     std::unique_lock lock(closed->mutex);
     if (closed->changed.wait(lock, currentStopToken(), [&] { return closed->closed; })) return;
     lock.unlock();
-    QMetaObject::invokeMethod(this, [box] { if (box) box->reject(); }, Qt::QueuedConnection);
+    handToInterface([closed] { if (closed->box) closed->box->reject(); });
     throw WorkerStopped{};
 }
 

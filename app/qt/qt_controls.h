@@ -2,13 +2,16 @@
 
 #include <QObject>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "ui/controls_base.h"
 #include "app/events.h"
+#include "app/qt/browser_module_entry.h"
 #include "app/qt/responsive_wait.h"
 #include "app/qt/window_builder.h"
 
@@ -79,11 +82,17 @@ public:
 protected:
     bool onInterfaceThread() const override;
     void pumpEvents() override;
+    void dropUserInput() override;
     std::string columnTitle(ControlRef list, int column) override;
 
 private:
     template <typename Result, typename Work>
     Result onUi(Work&& work);
+    // Hands work from a worker to the interface thread. It passes through a queue under a mutex of
+    // ours, not inside Qt's queued call, whose locking the thread sanitizer cannot see (it would
+    // take every hand-over for a race, and could not tell a real one).
+    void handToInterface(std::function<void()> work);
+    Q_INVOKABLE void runHandedOver();
     template <typename Widget>
     Widget* widget(ControlRef control);
 
@@ -91,11 +100,15 @@ private:
     std::map<WindowId, std::unique_ptr<BuiltWindow>> windows_;
     Hooks hooks_;
     std::unique_ptr<ResponsiveWait> responsiveWait_;
-    // The pages of the browser controls, made by the browser module on first use; each goes with
-    // its view before the windows.
+    // The engine, started through the browser module on first use, and the pages of the browser
+    // controls in its one profile; each page goes with its view before the engine, and both
+    // before the windows.
+    std::unique_ptr<BrowserViews> browserEngine_;
     std::map<std::string, std::unique_ptr<BrowserPage>, std::less<>> browserPages_;
     bool browserModuleFailed_ = false;
     int dispatchDepth_ = 0;
+    std::mutex handOverMutex_;
+    std::deque<std::function<void()>> handedOver_;
 };
 
 }  // namespace qingsun

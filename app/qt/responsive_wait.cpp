@@ -87,8 +87,9 @@ void ResponsiveWait::wait(std::chrono::milliseconds limit, const std::function<b
 }
 
 bool ResponsiveWait::eventFilter(QObject* watched, QEvent* event) {
-    if (!waiting_) return false;
     const QEvent::Type type = event->type();
+    if (dropping_) return isUserInput(type);
+    if (!waiting_) return false;
     const bool close = type == QEvent::Close && isTopLevel(watched);
     if (!close && !isUserInput(type)) return false;
     if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
@@ -103,8 +104,14 @@ bool ResponsiveWait::eventFilter(QObject* watched, QEvent* event) {
 void ResponsiveWait::releaseHeldInput() {
     auto held = std::move(held_);
     held_.clear();
+    if (dropping_) return;
     for (auto& [receiver, event] : held)
         if (receiver) QCoreApplication::postEvent(receiver, event.release());
+}
+
+void ResponsiveWait::dropInput() {
+    dropping_ = true;
+    held_.clear();
 }
 
 }  // namespace qingsun

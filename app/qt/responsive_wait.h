@@ -29,12 +29,17 @@ public:
     // Hands the held input back to the event loop; the front end calls it when a handler ends.
     void releaseHeldInput();
 
+    // From now on the user's input is dropped, the held input with it: the program is ending and
+    // a click must not run a handler into state that is being taken down.
+    void dropInput();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::function<void()> onStop_;
     bool waiting_ = false;
+    bool dropping_ = false;
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
 };
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "app/qt/browser_module_entry.h"
 #include "tests/support/controls_contract.h"
 
 namespace qingsun::testing {
@@ -22,8 +23,8 @@ class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        // Root cannot run the browser engine with its sandbox on.
-        if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+        // What the program sets before its threads start, the engine's sandbox under root included.
+        setBrowserEnvironment(false);
         // What the program keeps in the user's data folder (the rank history, the engine's
         // profile) must never be the real user's: a test would read or write their files.
         ::setenv("XDG_DATA_HOME", makeTemporaryFolder("data-home").c_str(), 1);

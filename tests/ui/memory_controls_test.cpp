@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 #include "ui/memory_controls.h"
 #include "tests/support/controls_contract.h"
@@ -98,6 +100,38 @@ TEST_F(InMemoryControlsTest, PicturesKeepTheirBytesAndReportWhetherTheyDecode) {
     EXPECT_FALSE(probing.snapshot(box).pictureSize.has_value());
     probing.setPicture(box, "");
     EXPECT_EQ(probing.getPicture(box), "");
+}
+
+// A worker's navigation only records the address, while the handler thread starts the engine,
+// and on its failure forgets the starter. The worker must not read what that thread writes
+// (the thread sanitizer's build sees it when it does).
+TEST(InMemoryControlsBrowser, AWorkersNavigationLeavesTheEngineToTheHandlerThread) {
+    std::vector<std::string> messages;
+    InMemoryControls controls{OutputPlace{{}, testing::makeTemporaryFolder("program")},
+                              {[&](std::string_view, std::string_view text, MessageIcon) { messages.emplace_back(text); }, {}, false}};
+    std::atomic<int> starts{0};
+    controls.setBrowserEngine([&](const BrowserSettings&) {
+        ++starts;
+        return BrowserEngineStart{nullptr, "no engine here"};
+    });
+    const ControlRef browser = mainControl("超文本浏览框1");
+    std::atomic<bool> looping{false};
+    std::atomic<bool> done{false};
+    controls.startWorker("navigating", [&] {
+        while (!done.load(std::memory_order_relaxed)) {
+            controls.browserNavigate(browser, "http://127.0.0.1:9/worker");
+            looping.store(true, std::memory_order_relaxed);
+        }
+    });
+    ASSERT_TRUE(testing::waitUntil([&] { return looping.load(std::memory_order_relaxed); }));
+    controls.browserNavigate(browser, "http://127.0.0.1:9/handler");
+    controls.browserNavigate(browser, "http://127.0.0.1:9/again");
+    done = true;
+    ASSERT_TRUE(controls.waitForWorkers(std::chrono::seconds(10)));
+    EXPECT_EQ(starts.load(), 1) << "only the handler thread starts the engine, and only once";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "网页浏览组件无法启动：no engine here");
+    EXPECT_EQ(controls.snapshot(browser).browserUrl.rfind("http://127.0.0.1:9/", 0), 0u);
 }
 
 TEST_F(InMemoryControlsTest, ChartClampsItsSettings) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "net/worker_stop.h"
 #include "tests/support/wait_until.h"
@@ -43,6 +44,34 @@ TEST(WorkerPoolDeathTest, AWorkerIgnoringItsStopIsNamedAndEndsTheProgram) {
             pool.shutDown();
         },
         "worker 'stubborn download' ignored its stop");
+}
+
+// Shutdown runs the front end's events while it waits; one of them may try to start a worker.
+// Started after every worker was stopped, it would run on unstopped until the grace ran out.
+TEST(WorkerPoolTest, NoWorkerStartsOnceShutDownHasBegun) {
+    WorkerPool pool(std::chrono::seconds(5));
+    std::atomic<bool> pumped{false};
+    // It ends at its stop once the pump has run, so the pump surely runs.
+    pool.start("running", [&] {
+        for (;;) {
+            if (pumped) throwIfWorkerStopped();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::atomic<bool> lateRan{false};
+    std::vector<WorkerHandle> late;
+    pool.shutDown([&] {
+        pumped = true;
+        late.push_back(pool.start("late", [&] {
+            lateRan = true;
+            for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }));
+    });
+    ASSERT_FALSE(late.empty()) << "the pump ran while shutDown waited";
+    for (WorkerHandle handle : late) EXPECT_EQ(handle, 0u);
+    EXPECT_FALSE(lateRan.load());
+    EXPECT_TRUE(pool.runningNames().empty());
+    EXPECT_EQ(pool.start("after", [] {}), 0u);
 }
 
 TEST(WorkerPoolTest, StopReachesOnlyItsWorkerAndAnEndedOneIsNotStoppedAgain) {

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 #include "app/qt/browser_module/engine_page.h"
@@ -15,17 +16,17 @@ namespace {
 // The engine of a run without windows: it owns the offscreen application it had to make.
 class HeadlessEngine : public BrowserEngine {
 public:
-    explicit HeadlessEngine(BrowserSettings settings) : settings_(std::move(settings)) {
-        if (QCoreApplication::instance()) return;
-        // The engine shares its graphics context with the application, which must know before
-        // it is made.
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        // Offscreen there is no graphics context to share: the engine draws in software.
-        if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
-        application_ = std::make_unique<QApplication>(argc_, argv_);
+    explicit HeadlessEngine(BrowserSettings settings) {
+        if (!QCoreApplication::instance()) {
+            // The engine shares its graphics context with the application, which must know
+            // before it is made.
+            QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+            application_ = std::make_unique<QApplication>(argc_, argv_);
+        }
+        profile_.emplace(std::move(settings));
     }
 
-    std::unique_ptr<BrowserPage> createPage() override { return std::make_unique<EnginePage>(settings_, nullptr); }
+    std::unique_ptr<BrowserPage> createPage() override { return profile_->createPage(nullptr); }
 
     void runEvents(int milliseconds) override {
         if (milliseconds <= 0) {
@@ -38,22 +39,32 @@ public:
     }
 
 private:
-    BrowserSettings settings_;
     char name_[8] = "qingsun";
     char platformOption_[10] = "-platform";
     char platform_[10] = "offscreen";
     int argc_ = 3;
     char* argv_[4] = {name_, platformOption_, platform_, nullptr};
     std::unique_ptr<QApplication> application_;
+    // Made once the application exists, and gone before it.
+    std::optional<EngineProfile> profile_;
+};
+
+class WindowEngine : public BrowserViews {
+public:
+    explicit WindowEngine(BrowserSettings settings) : profile_(std::move(settings)) {}
+
+    std::unique_ptr<BrowserPage> createView(QWidget* box) override { return profile_.createPage(box); }
+
+private:
+    EngineProfile profile_;
 };
 
 }  // namespace
 }  // namespace qingsun
 
-extern "C" Q_DECL_EXPORT qingsun::BrowserPage* qingsunCreateBrowserView(QWidget* box,
-                                                                       const qingsun::BrowserSettings& settings) {
+extern "C" Q_DECL_EXPORT qingsun::BrowserViews* qingsunStartBrowserViews(const qingsun::BrowserSettings& settings) {
     qingsun::prepareEngineStart();
-    return new qingsun::EnginePage(settings, box);
+    return new qingsun::WindowEngine(settings);
 }
 
 extern "C" Q_DECL_EXPORT qingsun::BrowserEngine* qingsunStartBrowserEngine(const qingsun::BrowserSettings& settings,
@@ -66,5 +77,5 @@ extern "C" Q_DECL_EXPORT qingsun::BrowserEngine* qingsunStartBrowserEngine(const
     return new qingsun::HeadlessEngine(settings);
 }
 
-static_assert(std::is_same_v<decltype(&qingsunCreateBrowserView), qingsun::CreateBrowserView>);
+static_assert(std::is_same_v<decltype(&qingsunStartBrowserViews), qingsun::StartBrowserViews>);
 static_assert(std::is_same_v<decltype(&qingsunStartBrowserEngine), qingsun::StartBrowserEngine>);

@@ -9,10 +9,9 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
-#include <unistd.h>
-
 #include <cctype>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace qingsun {
@@ -43,22 +42,15 @@ protected:
 }  // namespace
 
 void prepareEngineStart() {
-    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // The engine's own log (a certificate it does not know, its graphics set-up) would mix with
-    // the program's messages on standard error; what the user needs, the lookup shows.
-    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--log-level=3");
     // Its notes on its start (its graphics, a sandbox turned off) are information, not warnings;
     // what the service's pages write to their console is theirs.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext*=false\ndefault.info=false\njs*=false"));
 }
 
-EnginePage::EnginePage(const BrowserSettings& settings, QWidget* box) {
-    // The profile forgets nothing at exit: a named one keeps its cookies on disk.
-    profile_ = new QWebEngineProfile(QString::fromStdString(settings.profileName));
-    page_ = new QuietPage(profile_);
+EnginePage::EnginePage(QWebEngineProfile* profile, const CertificateCheck& trustsCertificate, QWidget* box) {
+    page_ = new QuietPage(profile);
     QObject::connect(page_, &QWebEnginePage::certificateError, page_,
-                     [check = settings.trustsCertificate](const QWebEngineCertificateError& error) {
+                     [check = trustsCertificate](const QWebEngineCertificateError& error) {
                          // The engine knows the system's authorities only; a page whose chain leads
                          // to the configured one loads as it does for the request routines.
                          std::vector<std::string> chain;
@@ -82,10 +74,18 @@ EnginePage::EnginePage(const BrowserSettings& settings, QWidget* box) {
 }
 
 EnginePage::~EnginePage() {
-    // The view and the page go before their profile, which the engine checks.
+    // The view goes before its page; the page before the profile, which the engine checks.
     delete view_.data();
     delete page_;
-    delete profile_;
+}
+
+EngineProfile::EngineProfile(BrowserSettings settings)
+    : settings_(std::move(settings)), profile_(new QWebEngineProfile(QString::fromStdString(settings_.profileName))) {}
+
+EngineProfile::~EngineProfile() { delete profile_; }
+
+std::unique_ptr<BrowserPage> EngineProfile::createPage(QWidget* box) {
+    return std::make_unique<EnginePage>(profile_, settings_.trustsCertificate, box);
 }
 
 void EnginePage::load(std::string_view address) {

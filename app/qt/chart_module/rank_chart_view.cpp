@@ -55,6 +55,12 @@ RankChartView::RankChartView(QWidget* parent, TipText tipText) : QChartView(pare
     chart()->legend()->setAlignment(Qt::AlignRight);
 }
 
+RankChartView::~RankChartView() {
+    // The series outlive this body (the chart goes with the view's scene, later): a hover then
+    // must not reach the tip, whose text function goes with this view.
+    for (QAbstractSeries* series : chart()->series()) series->disconnect(this);
+}
+
 void RankChartView::draw(const RankChartModel& model) {
     QChart* chart = this->chart();
     chart->removeAllSeries();

@@ -13,6 +13,7 @@ class RankChartView : public QChartView, public RankChartDrawing {
     Q_OBJECT
 public:
     RankChartView(QWidget* parent, TipText tipText);
+    ~RankChartView() override;
 
     QWidget* widget() override { return this; }
     void draw(const RankChartModel& model) override;

@@ -17,6 +17,7 @@
 #include "app/events.h"
 #include "app/program.h"
 #include "app/qt/app_font.h"
+#include "app/qt/browser_module_entry.h"
 #include "app/qt/main_window_start.h"
 #include "features/tracking/history_store.h"
 #include "app/qt/qt_controls.h"
@@ -133,6 +134,7 @@ int runTour(int argc, char** argv) {
         std::cerr << "usage: qingsun-tour --config FILE FOLDER\n";
         return 2;
     }
+    setBrowserEnvironment(false);
     ConfigLoad load = loadProgramConfig(std::filesystem::path(argv[2]), nullptr, nullptr);
     if (!load.config) {
         std::cerr << "qingsun-tour: " << load.error << '\n';
