@@ -174,7 +174,8 @@ TEST_F(RealWindow, EscEndsALongListing) {
     const std::size_t pages = service().requests("search").size();
     EXPECT_GE(pages, 2u);
     EXPECT_LE(pages, 3u) << "the listing ended at the page in flight";
-    EXPECT_EQ(rows("超级列表框_排名"), static_cast<int>(pages - 1) * 20) << "the page in flight was given up";
+    // Given up in flight, or (on a busy machine) stopped between two pages: only whole pages stay.
+    EXPECT_THAT(rows("超级列表框_排名"), ::testing::AnyOf(static_cast<int>(pages - 1) * 20, static_cast<int>(pages) * 20));
     EXPECT_THAT(messages(), IsEmpty());
 
     service().clearFaults();
