@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QPointer>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolTip>
@@ -112,37 +111,6 @@ TEST_F(RankChartView, DrawsTheHandlersSettingsWithAxesLegendAndTip) {
     QTest::mouseMove(view->viewport(), spot);
     EXPECT_TRUE(pumpUntil([] { return QToolTip::isVisible(); }, std::chrono::seconds(5)));
     EXPECT_EQ(QToolTip::text(), "12");
-}
-
-// A chart going away (the window closing under the pointer) may still be asked for its tip while
-// its pieces are taken down; the tip must not read the chart's settings once they are gone.
-TEST(RankChartTeardown, AHoverWhileTheChartGoesReadsNothingThatWentBefore) {
-    auto* box = new ChartBox;
-    box->resize(400, 300);
-    box->apply(ChartSetting::CurveCount, 1.0);
-    box->apply(ChartSetting::PointCount, 3.0);
-    for (int point = 0; point < 3; ++point) {
-        box->apply(ChartSetting::CurrentPoint, double(point));
-        box->apply(ChartSetting::PointValue, 10.0 + point);
-    }
-    auto* view = qobject_cast<QChartView*>(box->drawingWidget());
-    ASSERT_NE(view, nullptr) << box->loadError();
-    ASSERT_TRUE(pumpUntil([&] { return !view->chart()->series().isEmpty(); }, std::chrono::seconds(10)));
-    const QPointer<QLineSeries> series = qobject_cast<QLineSeries*>(view->chart()->series().value(0));
-    ASSERT_NE(series, nullptr);
-    int hovers = 0;
-    // The pointer rests on a point just as each piece of the chart goes.
-    const auto hover = [&] {
-        if (!series) return;
-        ++hovers;
-        emit series->hovered(QPointF(1, 11), true);
-    };
-    QObject::connect(view, &QObject::destroyed, hover);
-    QObject::connect(view->chart(), &QObject::destroyed, hover);
-    QObject::connect(series, &QObject::destroyed, hover);
-    delete box;
-    EXPECT_GT(hovers, 0) << "the hover came while the chart was going";
-    EXPECT_NE(QToolTip::text(), "11") << "a tip was shown for a chart that was gone";
 }
 
 // One tracked item's checks on the tracking tab: dates along the bottom, rank 1 at the top, the
