@@ -4,6 +4,7 @@
 #include <mysql.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <limits>
@@ -30,28 +31,29 @@ const char* orNull(const std::string& text) { return text.empty() ? nullptr : te
 // The server writes its messages in the connection's character set.
 std::string errorText(MYSQL* connection) { return gbkToUtf8(mysql_error(connection)); }
 
+using Clock = std::chrono::steady_clock;
+
 // How long the socket is watched before the window gets its next turn.
 constexpr std::chrono::milliseconds kPollSlice{15};
 
 // Waits until the socket is ready for what the client library asked in `status`, or until the
 // library's own time-out for the step ran out, giving the window a turn between slices. The
 // status to resume the library with, or nothing when the user stopped first.
-std::optional<int> awaitSocket(MYSQL* connection, int status, const KeepWaiting& keepWaiting) {
-    using Clock = std::chrono::steady_clock;
-    std::optional<Clock::time_point> deadline;
+// The status to resume with, nothing when the user stopped, or kPastDeadline once `end` passed.
+constexpr int kPastDeadline = -1;
+
+std::optional<int> awaitSocket(MYSQL* connection, int status, const KeepWaiting& keepWaiting, Clock::time_point end) {
+    Clock::time_point deadline = end;
     if (status & MYSQL_WAIT_TIMEOUT)
-        deadline = Clock::now() + std::chrono::milliseconds(mysql_get_timeout_value_ms(connection));
+        deadline = std::min(deadline, Clock::now() + std::chrono::milliseconds(mysql_get_timeout_value_ms(connection)));
     pollfd watched{static_cast<int>(mysql_get_socket(connection)), 0, 0};
     if (status & MYSQL_WAIT_READ) watched.events |= POLLIN;
     if (status & MYSQL_WAIT_WRITE) watched.events |= POLLOUT;
     if (status & MYSQL_WAIT_EXCEPT) watched.events |= POLLPRI;
     for (;;) {
-        std::chrono::milliseconds slice = kPollSlice;
-        if (deadline) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
-            if (left.count() <= 0) return MYSQL_WAIT_TIMEOUT;
-            slice = std::min(slice, left);
-        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return Clock::now() >= end ? kPastDeadline : MYSQL_WAIT_TIMEOUT;
+        const std::chrono::milliseconds slice = std::min(kPollSlice, left);
         watched.revents = 0;
         const int polled = ::poll(&watched, 1, static_cast<int>(slice.count()));
         if (polled > 0) {
@@ -156,6 +158,7 @@ CommunityDb CommunityDb::open(const DatabaseConfig& config, CommunityLogin login
     const unsigned int protocol = MYSQL_PROTOCOL_TCP;
     // A hostile server may ask the client for any local file in answer to any query.
     const unsigned int noLocalFiles = 0;
+    db.callDeadline_ = std::chrono::seconds(connectTimeout + 2 * statementTimeout);
     mysql_options(mysql, MYSQL_OPT_NONBLOCK, nullptr);
     mysql_options(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
     mysql_options(mysql, MYSQL_OPT_READ_TIMEOUT, &statementTimeout);
@@ -174,7 +177,9 @@ CommunityDb CommunityDb::open(const DatabaseConfig& config, CommunityLogin login
     MYSQL* connected = nullptr;
     const int status = mysql_real_connect_start(&connected, mysql, config.host.c_str(), orNull(user), orNull(password),
                                                 orNull(name), static_cast<unsigned int>(config.port), nullptr, 0);
-    if (!db.finish(status, [&](int ready) { return mysql_real_connect_cont(&connected, mysql, ready); })) return db;
+    if (!db.finish(status, [&](int ready) { return mysql_real_connect_cont(&connected, mysql, ready); },
+                   DbProblem::Unreachable))
+        return db;
     if (!connected) {
         db.fail(DbProblem::Unreachable, errorText(mysql));
         db.connection_.reset();
@@ -182,11 +187,15 @@ CommunityDb CommunityDb::open(const DatabaseConfig& config, CommunityLogin login
     return db;
 }
 
-bool CommunityDb::finish(int status, const std::function<int(int)>& resume) {
+bool CommunityDb::finish(int status, const std::function<int(int)>& resume, DbProblem pastDeadline) {
+    // The library's time-outs restart with every packet, so a server trickling its answer would
+    // hold the window for ever: the whole call has a deadline of its own too.
+    const Clock::time_point end = Clock::now() + callDeadline_;
     while (status != 0) {
-        const std::optional<int> ready = awaitSocket(connection_.get(), status, keepWaiting_);
-        if (!ready) {
+        const std::optional<int> ready = awaitSocket(connection_.get(), status, keepWaiting_, end);
+        if (!ready || *ready == kPastDeadline) {
             abandon();
+            if (ready) fail(pastDeadline, "no whole answer within " + std::to_string(callDeadline_.count()) + " s");
             return false;
         }
         status = resume(*ready);

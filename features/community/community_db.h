@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -127,8 +129,9 @@ private:
     // The statement as the GBK bytes the server reads, every value escaped on this connection.
     std::optional<std::string> gbkText(const Statement& statement) const;
     // Drives one non-blocking call of the client library from the status its start returned to
-    // its end; false when the user stopped first.
-    bool finish(int status, const std::function<int(int)>& resume);
+    // its end; false when the user stopped first or the call ran past its deadline (then failed
+    // with `pastDeadline`).
+    bool finish(int status, const std::function<int(int)>& resume, DbProblem pastDeadline = DbProblem::NoAnswer);
     void fail(DbProblem problem, std::string reason);
     // The user stopped: the connection is cut and closed, and every later operation fails.
     void abandon();
@@ -137,6 +140,7 @@ private:
 
     std::unique_ptr<st_mysql, Close> connection_;
     KeepWaiting keepWaiting_;
+    std::chrono::seconds callDeadline_{70};
     bool resultPending_ = false;
     DbProblem problem_ = DbProblem::None;
     std::string lastError_;
